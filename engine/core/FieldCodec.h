@@ -1,0 +1,224 @@
+#pragma once
+// How a field's JSON value becomes a C++ value. Each codec checks the JSON's type and range
+// at load time and returns a producer that makes the value for each new instance (object
+// references resolve then, to the objects of that instance).
+//
+// Supported: bool, int, float, double, std::string, Vec2, Vec3, Quat (Euler degrees), Color,
+// enums with EnumNames, std::vector of any of these, Ref<GameObject> and Ref<SomeComponent>
+// (a path inside the same template; "" or "." is the template's root).
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Result.h"
+
+namespace keldra::engine {
+
+// What a producer sees while an instance is being made: the objects of the instance, by the
+// index the loader gave each node.
+struct InstanceContext {
+    std::span<GameObject* const> nodes;
+    GameObject* Node(int index) const {
+        return index >= 0 && static_cast<size_t>(index) < nodes.size() ? nodes[static_cast<size_t>(index)] : nullptr;
+    }
+};
+
+// What a codec knows while it parses: where it is (for error messages) and how to find
+// objects by path in the template being loaded.
+struct ParseContext {
+    std::string file;
+    std::string location;  // e.g. "objects/Stage/Goal/components/Goal/m_Count"
+    std::function<std::optional<int>(std::string_view path)> resolveObject;
+    // Asks the loader to check, once every node is known, that the node carries a component
+    // that is a T (the predicate tests a freshly made instance of each candidate).
+    std::function<void(int node, std::function<bool(const Component&)> isWanted, std::string what)> requireComponent;
+
+    Error Fail(std::string_view what) const { return Error{file + ": " + location + ": " + std::string(what)}; }
+};
+
+template <class V>
+using Producer = std::function<V(const InstanceContext&)>;
+
+template <class V>
+Producer<V> Constant(V value) {
+    return [value = std::move(value)](const InstanceContext&) { return value; };
+}
+
+const char* JsonTypeName(const nlohmann::json& json);
+
+// Enumerations name their values for content files: specialise with
+//   static constexpr std::pair<const char*, E> VALUES[] = {{"BALL", E::BALL}, ...};
+template <class E>
+struct EnumNames;
+
+template <class V, class = void>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<bool> {
+    static Result<Producer<bool>> Parse(const nlohmann::json& json, const ParseContext& context) {
+        if (!json.is_boolean()) return context.Fail(std::string("expected true or false, got ") + JsonTypeName(json));
+        return Constant(json.get<bool>());
+    }
+};
+
+template <>
+struct FieldCodec<int> {
+    static Result<Producer<int>> Parse(const nlohmann::json& json, const ParseContext& context) {
+        if (!json.is_number_integer())
+            return context.Fail(std::string("expected a whole number, got ") + JsonTypeName(json));
+        if (json.is_number_unsigned() ? json.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())
+                                      : (json.get<int64_t>() < std::numeric_limits<int>::min() ||
+                                         json.get<int64_t>() > std::numeric_limits<int>::max()))
+            return context.Fail("number out of range for a 32-bit integer");
+        return Constant(static_cast<int>(json.get<int64_t>()));
+    }
+};
+
+template <>
+struct FieldCodec<float> {
+    static Result<Producer<float>> Parse(const nlohmann::json& json, const ParseContext& context) {
+        if (!json.is_number()) return context.Fail(std::string("expected a number, got ") + JsonTypeName(json));
+        return Constant(json.get<float>());
+    }
+};
+
+template <>
+struct FieldCodec<double> {
+    static Result<Producer<double>> Parse(const nlohmann::json& json, const ParseContext& context) {
+        if (!json.is_number()) return context.Fail(std::string("expected a number, got ") + JsonTypeName(json));
+        return Constant(json.get<double>());
+    }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static Result<Producer<std::string>> Parse(const nlohmann::json& json, const ParseContext& context) {
+        if (!json.is_string()) return context.Fail(std::string("expected text, got ") + JsonTypeName(json));
+        return Constant(json.get<std::string>());
+    }
+};
+
+// Reads [x, y] / [x, y, z] / [x, y, z, w] arrays of numbers.
+Status ReadNumbers(const nlohmann::json& json, const ParseContext& context, size_t minimum, size_t maximum,
+                   float* out);
+
+template <>
+struct FieldCodec<Vec2> {
+    static Result<Producer<Vec2>> Parse(const nlohmann::json& json, const ParseContext& context) {
+        float v[2] = {0, 0};
+        if (Status status = ReadNumbers(json, context, 2, 2, v); !status) return status.GetError();
+        return Constant(Vec2{v[0], v[1]});
+    }
+};
+
+template <>
+struct FieldCodec<Vec3> {
+    static Result<Producer<Vec3>> Parse(const nlohmann::json& json, const ParseContext& context) {
+        float v[3] = {0, 0, 0};
+        if (Status status = ReadNumbers(json, context, 2, 3, v); !status) return status.GetError();
+        return Constant(Vec3{v[0], v[1], v[2]});
+    }
+};
+
+template <>
+struct FieldCodec<Quat> {
+    static Result<Producer<Quat>> Parse(const nlohmann::json& json, const ParseContext& context) {
+        float v[3] = {0, 0, 0};
+        if (Status status = ReadNumbers(json, context, 3, 3, v); !status) return status.GetError();
+        return Constant(Quat::Euler(v[0], v[1], v[2]));
+    }
+};
+
+// "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] with components 0..1.
+template <>
+struct FieldCodec<Color> {
+    static Result<Producer<Color>> Parse(const nlohmann::json& json, const ParseContext& context);
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static Result<Producer<E>> Parse(const nlohmann::json& json, const ParseContext& context) {
+        if (json.is_number_integer()) {
+            auto raw = json.get<int64_t>();
+            for (const auto& [name, value] : EnumNames<E>::VALUES) {
+                if (static_cast<int64_t>(value) == raw) return Constant(value);
+            }
+            return context.Fail("no value " + std::to_string(raw) + " in this enumeration");
+        }
+        if (!json.is_string())
+            return context.Fail(std::string("expected a name or a number, got ") + JsonTypeName(json));
+        const std::string& text = json.get_ref<const std::string&>();
+        std::string known;
+        for (const auto& [name, value] : EnumNames<E>::VALUES) {
+            if (text == name) return Constant(value);
+            known += known.empty() ? name : std::string(", ") + name;
+        }
+        return context.Fail("unknown value '" + text + "' (expected one of " + known + ")");
+    }
+};
+
+template <class V>
+struct FieldCodec<std::vector<V>> {
+    static Result<Producer<std::vector<V>>> Parse(const nlohmann::json& json, const ParseContext& context) {
+        if (!json.is_array()) return context.Fail(std::string("expected a list, got ") + JsonTypeName(json));
+        std::vector<Producer<V>> items;
+        items.reserve(json.size());
+        for (size_t i = 0; i < json.size(); ++i) {
+            ParseContext element = context;
+            element.location += "[" + std::to_string(i) + "]";
+            auto item = FieldCodec<V>::Parse(json[i], element);
+            if (!item) return item.GetError();
+            items.push_back(std::move(item.Value()));
+        }
+        return Producer<std::vector<V>>([items = std::move(items)](const InstanceContext& instance) {
+            std::vector<V> values;
+            values.reserve(items.size());
+            for (const auto& item : items) values.push_back(item(instance));
+            return values;
+        });
+    }
+};
+
+// Object references: null or a path inside the template.
+Result<std::optional<int>> ParseObjectPath(const nlohmann::json& json, const ParseContext& context);
+
+template <>
+struct FieldCodec<Ref<GameObject>> {
+    static Result<Producer<Ref<GameObject>>> Parse(const nlohmann::json& json, const ParseContext& context);
+};
+
+template <class C>
+struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+    static Result<Producer<Ref<C>>> Parse(const nlohmann::json& json, const ParseContext& context) {
+        auto node = ParseObjectPath(json, context);
+        if (!node) return node.GetError();
+        if (!node.Value()) return Constant(Ref<C>());
+        int index = *node.Value();
+        if (context.requireComponent) {
+            context.requireComponent(
+                index, [](const Component& candidate) { return dynamic_cast<const C*>(&candidate) != nullptr; },
+                context.location);
+        }
+        return Producer<Ref<C>>([index](const InstanceContext& instance) -> Ref<C> {
+            GameObject* object = instance.Node(index);
+            return object != nullptr ? Ref<C>(object->GetComponent<C>()) : Ref<C>();
+        });
+    }
+};
+
+}  // namespace keldra::engine
+
