@@ -392,14 +392,24 @@ public:
             if (newParent != nullptr) transform.SetParent(newParent, false);
             objects[i] = &object;
         }
+        // Attach every component first (no callbacks yet: the roots are inactive), then set
+        // fields, so a reference to a component on a later node finds it.
+        std::vector<Component*> created;
         for (size_t i = 0; i < nodes.size(); ++i) {
             for (const TemplateComponent& component : nodes[i].components) {
-                std::unique_ptr<Component> created = component.type->Create();
-                created->m_Enabled = component.enabled;
+                std::unique_ptr<Component> instance = component.type->Create();
+                instance->m_Enabled = component.enabled;
+                created.push_back(instance.get());
+                objects[i]->Attach(std::move(instance));
+            }
+        }
+        size_t next = 0;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            for (const TemplateComponent& component : nodes[i].components) {
                 InstanceContext context{std::span<GameObject* const>(objects).subspan(
                     static_cast<size_t>(component.contextOffset))};
-                for (const FieldApplier& apply : component.fields) apply(*created, context);
-                objects[i]->Attach(std::move(created));
+                Component& instance = *created[next++];
+                for (const FieldApplier& apply : component.fields) apply(instance, context);
             }
         }
         return objects;
