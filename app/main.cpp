@@ -1,6 +1,23 @@
+// keldra: the game. The same game runs in a window or headless (fixed frame time, no window or
+// audio device) for tests, benchmarks and replays.
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("keldra");
-    return 0;
+#include "app/Headless.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    auto options = keldra::app::ParseOptions(arguments);
+    if (!options) {
+        std::fprintf(stderr, "keldra: %s\n%s", options.ErrorMessage().c_str(), keldra::app::Usage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(keldra::app::Usage(), stdout);
+        return 0;
+    }
+    // Until the windowed front end lands, every run is headless.
+    return keldra::app::RunHeadless(*options);
 }
