@@ -251,7 +251,9 @@ Result<fs::path> MoveAside(const fs::path& file) {
     fs::path aside = base;
     // Two damaged files within one second must not overwrite each other.
     for (int number = 2; Exists(aside) || Exists(WithSuffix(aside, "-wal")); ++number) {
-        aside = WithSuffix(base, "-" + std::to_string(number));
+        aside = base;
+        aside += "-";
+        aside += std::to_string(number);
     }
     std::error_code error;
     fs::rename(file, aside, error);
@@ -301,7 +303,8 @@ Status ReadStoredSettings(SqliteConnection& connection, const std::function<void
 }
 
 Result<OpenedSettingsDatabase> OpenSettingsDatabase(const fs::path& file) {
-    const bool existed = Exists(file);
+    // A log left without its file counts as a file: SQLite would replay it into the new one.
+    const bool existed = Exists(file) || Exists(WithSuffix(file, "-wal"));
     OpenAttempt first = TryOpen(file);
     if (auto* opened = std::get_if<OpenedSettingsDatabase>(&first)) {
         if (!existed) SyncFolder(file.parent_path());
