@@ -108,12 +108,16 @@ struct LayoutCheck {
 };
 
 std::optional<LayoutCheck> CheckLayout(SqliteConnection& connection) {
+    // Each query stops the check at once, so the caller reads the failing query's error code.
     Result<std::string> version = connection.QueryText("PRAGMA user_version");
+    if (!version) return std::nullopt;
     Result<std::string> names = connection.QueryText("SELECT group_concat(name, ', ') FROM sqlite_schema");
+    if (!names) return std::nullopt;
     Result<std::string> count = connection.QueryText("SELECT count(*) FROM sqlite_schema");
+    if (!count) return std::nullopt;
     Result<std::string> tableSql =
         connection.QueryText("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'settings'");
-    if (!version || !names || !count || !tableSql) return std::nullopt;
+    if (!tableSql) return std::nullopt;
     const std::optional<int> versionNumber = ParseInt(*version);
     const std::optional<int> objectCount = ParseInt(*count);
     LayoutCheck check;
@@ -173,7 +177,7 @@ OpenAttempt TryOpen(const fs::path& file) {
     ConfigureSettingsConnection(connection);
 
     // The full check reads every page; a settings file is a few pages, so it costs well under a
-    // millisecond and also catches damage that the quick check skips (index order, duplicates).
+    // millisecond and there is nothing to gain from the quick check.
     // A row that breaks the table's CHECK is a damaged value, read as its default below; only the
     // file's structure decides whether the whole file has to go.
     (void)connection.Execute("PRAGMA ignore_check_constraints = ON");
@@ -188,8 +192,8 @@ OpenAttempt TryOpen(const fs::path& file) {
     if (layout->layout == Layout::FOREIGN) return Damage{layout->description};
 
     SettingValueMap values;
+    std::vector<std::string> damagedKeys;
     if (layout->layout == Layout::SETTINGS) {
-        std::vector<std::string> damagedKeys;
         const Status read = ReadStoredSettings(connection, [&](StoredSetting&& row) {
             if (row.value) {
                 values.emplace(std::move(row.key), std::move(*row.value));
@@ -198,7 +202,6 @@ OpenAttempt TryOpen(const fs::path& file) {
             }
         });
         if (!read) return ToAttempt(Failure(connection, "its values could not be read"));
-        ReportDamagedRows(file, damagedKeys);
     }
 
     if (std::optional<Problem> problem = EnableDurableWrites(connection, file))
@@ -211,6 +214,8 @@ OpenAttempt TryOpen(const fs::path& file) {
 
     Result<SettingsDatabase> database = SettingsDatabase::Prepare(std::move(connection), file);
     if (!database) return Error{"its statements could not be prepared: " + database.ErrorMessage()};
+    // Reported only once the file is known to stay, so a file moved aside gets its one line only.
+    ReportDamagedRows(file, damagedKeys);
     return OpenedSettingsDatabase{std::move(database).Value(), std::move(values)};
 }
 
