@@ -1,0 +1,100 @@
+#pragma once
+// The settings file: one SQLite table, checked when opened, written one batch per transaction.
+//
+//   settings(key TEXT PRIMARY KEY, kind 'int' | 'text', value) WITHOUT ROWID, PRAGMA user_version 1
+//
+// README.md beside this file describes the format for maintainers.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Result.h"
+#include "engine/store/SettingsWriter.h"
+#include "engine/store/SqliteConnection.h"
+
+struct sqlite3_stmt;
+
+namespace keldra::engine {
+
+inline constexpr int SETTINGS_SCHEMA_VERSION = 1;
+// Compared with the stored schema text when a file is opened: any other layout is a foreign file.
+// Changing it means a new SETTINGS_SCHEMA_VERSION and a migration from the old one.
+inline constexpr std::string_view SETTINGS_TABLE_SQL =
+    "CREATE TABLE settings("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "kind TEXT NOT NULL CHECK(kind IN ('int', 'text')), "
+    "value NOT NULL, "
+    "CHECK((kind = 'int' AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647) "
+    "OR (kind = 'text' AND typeof(value) = 'text'))"
+    ") WITHOUT ROWID";
+inline constexpr std::string_view SETTING_KIND_INT = "int";
+inline constexpr std::string_view SETTING_KIND_TEXT = "text";
+
+std::string_view SettingKindName(SettingKind kind);
+
+// Applied to every connection to a settings file: limits, no code from the file's schema, waits
+// briefly for a busy file.
+void ConfigureSettingsConnection(SqliteConnection& connection);
+
+// One row of the settings table as found on disk.
+struct StoredSetting {
+    std::string key;
+    // Empty when the row is damaged: unknown kind, value of the wrong type or range, or too long.
+    std::optional<SettingValue> value;
+    // For damaged rows, what the file holds, so a maintainer can see it.
+    std::string storedKind;
+    std::string storedValueText;
+};
+
+// Visits every row in key order. Stops with an error when SQLite cannot read the table.
+Status ReadStoredSettings(SqliteConnection& connection, const std::function<void(StoredSetting&&)>& visit);
+
+class SettingsDatabase {
+public:
+    // Takes over a checked connection to a settings file and prepares the write statements.
+    static Result<SettingsDatabase> Prepare(SqliteConnection connection, std::filesystem::path file);
+
+    SettingsDatabase(SettingsDatabase&&) noexcept = default;
+    SettingsDatabase& operator=(SettingsDatabase&&) noexcept = default;
+    ~SettingsDatabase();
+
+    // One transaction: the delete-all first when asked, then each upsert or delete.
+    Status Write(const SettingsBatch& batch);
+
+    const std::filesystem::path& File() const { return m_File; }
+
+private:
+    struct StatementDeleter {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+    SettingsDatabase(SqliteConnection connection, std::filesystem::path file);
+    Status Run(const Statement& statement);
+    Status WriteChanges(const SettingsBatch& batch);
+
+    // Declared first so that it closes after the statements are finalized.
+    SqliteConnection m_Connection;
+    std::filesystem::path m_File;
+    Statement m_Begin;
+    Statement m_Commit;
+    Statement m_DeleteAll;
+    Statement m_Upsert;
+    Statement m_Delete;
+};
+
+struct OpenedSettingsDatabase {
+    SettingsDatabase database;
+    SettingValueMap values;
+};
+
+// Opens the file (creating it when missing), checks it and loads every value. A file that cannot
+// be opened, is not a database, has another layout or fails its integrity check is renamed to
+// "<file>.damaged-YYYYMMDD-HHMMSS" (UTC; with its -wal and -shm files) and a fresh file starts;
+// exactly one log line says so. A busy file is an error and stays where it is.
+Result<OpenedSettingsDatabase> OpenSettingsDatabase(const std::filesystem::path& file);
+
+}  // namespace keldra::engine
