@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <iostream>
+
 #include "app/Headless.h"
 #include "app/Options.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/SettingsDump.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -16,6 +20,16 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::fputs(keldra::app::Usage(), stdout);
+        return 0;
+    }
+    if (options->dumpSettings) {
+        auto file = keldra::engine::ResolveDataFolder(options->dataDir) /
+                    std::string(keldra::engine::SETTINGS_FILE_NAME);
+        keldra::engine::Status status = keldra::engine::DumpSettings(file, std::cout);
+        if (!status) {
+            std::fprintf(stderr, "keldra: %s\n", status.ErrorMessage().c_str());
+            return 1;
+        }
         return 0;
     }
     // Until the windowed front end lands, every run is headless.

@@ -29,6 +29,7 @@ void LoadProjectNames(const std::filesystem::path& contentRoot, TagsAndLayers& n
 Runtime::Runtime(RuntimeOptions options)
     : m_ContentRoot(std::move(options.contentRoot)),
       m_Templates(m_ContentRoot, m_Names),
+      m_Settings(SettingsStore::InMemory()),
       m_Timers(std::make_unique<TimerQueue>()),
       m_Routines(std::make_unique<RoutineScheduler>()),
       m_Scene(std::make_unique<Scene>(*this, "Empty")) {
@@ -45,6 +46,16 @@ Runtime::~Runtime() {
     m_Scene.reset();
     // Systems last: components told them goodbye in OnDisable/OnDestroy.
     while (!m_Systems.empty()) m_Systems.pop_back();
+}
+
+void Runtime::NotifyQuit() {
+    m_OnQuit.Raise();
+    m_Settings->FlushAndWait();
+}
+
+void Runtime::NotifyBackground() {
+    m_OnBackground.Raise();
+    m_Settings->FlushAndWait();
 }
 
 void Runtime::ReplaceScene(std::string name) {

@@ -16,6 +16,7 @@
 #include "engine/core/TagsAndLayers.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/store/SettingsStore.h"
 
 namespace keldra::engine {
 
@@ -58,6 +59,10 @@ public:
     TagsAndLayers& Names() { return m_Names; }
     const std::filesystem::path& ContentRoot() const { return m_ContentRoot; }
 
+    // The stored settings the game reads and writes; in memory until the app gives it a file.
+    SettingsStore& Settings() { return *m_Settings; }
+    void SetSettings(std::unique_ptr<SettingsStore> settings) { m_Settings = std::move(settings); }
+
     template <class S>
     S& AddSystem(std::unique_ptr<S> system) {
         S& result = *system;
@@ -85,8 +90,10 @@ public:
 
     void RequestQuit() { m_QuitRequested = true; }
     bool IsQuitRequested() const { return m_QuitRequested; }
-    // Raised before the runtime shuts down (quit) and when the app goes to the background;
-    // the game saves here.
+    // The app is closing / going to the background: listeners run, then every stored setting
+    // is flushed and written before these return, since a phone may end the process next.
+    void NotifyQuit();
+    void NotifyBackground();
     Event<> m_OnQuit;
     Event<> m_OnBackground;
 
@@ -102,6 +109,7 @@ private:
     Time m_Time;
     TagsAndLayers m_Names;
     TemplateLibrary m_Templates;
+    std::unique_ptr<SettingsStore> m_Settings;
     std::unique_ptr<TimerQueue> m_Timers;
     std::unique_ptr<RoutineScheduler> m_Routines;
     std::vector<SystemEntry> m_Systems;
