@@ -2,7 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "support/Recorder.h"
-#include "support/TempContent.h"
+#include "support/TempFolder.h"
 
 namespace keldra::engine {
 
