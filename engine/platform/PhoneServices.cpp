@@ -1,0 +1,132 @@
+#include "engine/platform/PhoneServices.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace keldra::engine {
+
+void LoggingVibrator::Vibrate(int64_t milliseconds) { LogInfo("vibrate ", milliseconds, " ms"); }
+
+namespace {
+// An in-memory schedule for runs that have no data folder (tests, tools).
+class MemoryNotificationService final : public NotificationService {
+public:
+    void RegisterChannel(const NotificationChannel&) override {}
+    void CancelAllScheduled() override { m_Count = 0; }
+    void CancelAllShown() override {}
+    void Send(const LocalNotification&) override { ++m_Count; }
+
+private:
+    int m_Count = 0;
+};
+}  // namespace
+
+FileNotificationService::FileNotificationService(std::filesystem::path file) : m_File(std::move(file)) { Load(); }
+
+void FileNotificationService::Load() {
+    std::ifstream in(m_File, std::ios::binary);
+    if (!in) return;
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
+    // The file is ours and only informative: anything unreadable starts an empty schedule.
+    if (!json.is_object() || !json.contains("notifications") || !json["notifications"].is_array()) {
+        if (!text.str().empty()) LogWarning(m_File.string(), ": unreadable notification schedule, starting empty");
+        return;
+    }
+    for (const auto& entry : json["notifications"]) {
+        if (!entry.is_object()) continue;
+        auto fire = DateTime::Parse(entry.value("fireTime", std::string()));
+        if (!fire) continue;
+        LocalNotification notification;
+        notification.channelId = entry.value("channelId", std::string());
+        notification.title = entry.value("title", std::string());
+        notification.text = entry.value("text", std::string());
+        notification.smallIcon = entry.value("smallIcon", std::string());
+        notification.largeIcon = entry.value("largeIcon", std::string());
+        notification.number = entry.value("number", 0);
+        notification.fireTime = fire.Value();
+        m_Notifications.push_back(std::move(notification));
+    }
+}
+
+void FileNotificationService::Save() const {
+    nlohmann::json json = {{"channels", nlohmann::json::array()}, {"notifications", nlohmann::json::array()}};
+    for (const NotificationChannel& channel : m_Channels) {
+        json["channels"].push_back({{"id", channel.id},
+                                    {"name", channel.name},
+                                    {"description", channel.description},
+                                    {"importance", channel.importance == NotificationImportance::HIGH ? "high" : "default"}});
+    }
+    for (const LocalNotification& notification : m_Notifications) {
+        json["notifications"].push_back({{"channelId", notification.channelId},
+                                         {"title", notification.title},
+                                         {"text", notification.text},
+                                         {"smallIcon", notification.smallIcon},
+                                         {"largeIcon", notification.largeIcon},
+                                         {"number", notification.number},
+                                         {"fireTime", notification.fireTime.ToString()}});
+    }
+    std::filesystem::path temporary = m_File;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << json.dump(2) << '\n';
+        if (!out) {
+            LogWarning(m_File.string(), ": could not write the notification schedule");
+            return;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, m_File, error);
+    if (error) LogWarning(m_File.string(), ": could not write the notification schedule (", error.message(), ")");
+}
+
+void FileNotificationService::RegisterChannel(const NotificationChannel& channel) {
+    for (NotificationChannel& existing : m_Channels) {
+        if (existing.id == channel.id) {
+            existing = channel;
+            Save();
+            return;
+        }
+    }
+    m_Channels.push_back(channel);
+    Save();
+}
+
+void FileNotificationService::CancelAllScheduled() {
+    DateTime now = DateTime::Now();
+    std::erase_if(m_Notifications, [&](const LocalNotification& n) { return n.fireTime > now; });
+    Save();
+}
+
+void FileNotificationService::CancelAllShown() {
+    DateTime now = DateTime::Now();
+    std::erase_if(m_Notifications, [&](const LocalNotification& n) { return n.fireTime <= now; });
+    Save();
+}
+
+void FileNotificationService::Send(const LocalNotification& notification) {
+    m_Notifications.push_back(notification);
+    Save();
+}
+
+PhoneServices::PhoneServices()
+    : m_Vibrator(std::make_unique<LoggingVibrator>()),
+      m_Notifications(std::make_unique<MemoryNotificationService>()) {}
+
+PhoneServices& PhoneServices::Get() {
+    static PhoneServices services;
+    return services;
+}
+
+void PhoneServices::UseDesktopServices(const std::filesystem::path& dataFolder) {
+    m_Vibrator = std::make_unique<LoggingVibrator>();
+    m_Notifications = std::make_unique<FileNotificationService>(dataFolder / "notifications.json");
+}
+
+}  // namespace keldra::engine

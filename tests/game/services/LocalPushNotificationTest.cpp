@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/PhoneServices.h"
+#include "game/services/LocalPushNotification.h"
+#include "support/PhoneDoubles.h"
+#include "support/TempFolder.h"
+
+namespace keldra {
+namespace {
+
+TEST(LocalPushNotificationTest, DailyScheduleSendsFiveRemindersAtTheirDelays) {
+    testing::ScopedPhoneDoubles phone;
+    engine::DateTime before = engine::DateTime::Now();
+    LocalPushNotification::DailySchedule("title", "text", 1, "channelId", true);
+    engine::DateTime after = engine::DateTime::Now();
+    ASSERT_EQ(phone.Notifications().scheduled.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        const engine::LocalNotification& n = phone.Notifications().scheduled[i];
+        int delay = LocalPushNotification::DAILY_DELAYS[i];
+        EXPECT_GE(n.fireTime, before.AddSeconds(delay).TruncatedToSeconds());
+        EXPECT_LE(n.fireTime, after.AddSeconds(delay));
+        EXPECT_EQ(n.smallIcon, "icon_small");
+        EXPECT_EQ(n.largeIcon, "icon_large");
+        EXPECT_EQ(n.number, 1);
+        EXPECT_EQ(n.channelId, "channelId");
+    }
+}
+
+TEST(LocalPushNotificationTest, DesktopScheduleFileKeepsOnlyTheLatestLaunchesReminders) {
+    testing::TempFolder folder;
+    auto launch = [&] {
+        engine::FileNotificationService service(folder / "notifications.json");
+        return service;
+    };
+    {
+        engine::PhoneServices::Get().UseDesktopServices(folder.Path());
+        LocalPushNotification::AllClear();
+        LocalPushNotification::DailySchedule("t", "m", 1, "channelId", true);
+        LocalPushNotification::AllClear();
+        LocalPushNotification::DailySchedule("t", "m", 1, "channelId", true);
+    }
+    engine::FileNotificationService reread = launch();
+    EXPECT_EQ(reread.Notifications().size(), 5u);
+    engine::PhoneServices::Get().SetNotifications(std::make_unique<testing::RecordingNotifications>());
+}
+
+}  // namespace
+}  // namespace keldra
