@@ -1,0 +1,32 @@
+#pragma once
+// Targets and coin rewards of the three daily missions: a data asset. The defaults below are the
+// game's own values and what a field left out of the file keeps.
+//
+//   {"m_LevelClearMax": 5, "m_PressGoalMax": 8, "m_NoRetryMax": 10,
+//    "m_LevelClearReward": 150, "m_PressGoalReward": 50, "m_NoRetryReward": 250}
+#include <cstdint>
+#include <filesystem>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/Result.h"
+
+namespace keldra {
+
+struct MissionSetup {
+    int32_t m_LevelClearMax = 5;       // levels to clear
+    int32_t m_PressGoalMax = 8;        // goals to press
+    int32_t m_NoRetryMax = 10;         // levels to clear without a retry
+    int32_t m_LevelClearReward = 150;  // coins
+    int32_t m_PressGoalReward = 50;    // coins
+    int32_t m_NoRetryReward = 250;     // coins
+
+    bool operator==(const MissionSetup&) const = default;
+};
+
+// Unknown fields, values that are not whole numbers and negative values are errors naming the
+// file and the field. `file` only labels the errors.
+engine::Result<MissionSetup> ParseMissionSetup(const nlohmann::json& json, const std::string& file);
+engine::Result<MissionSetup> LoadMissionSetup(const std::filesystem::path& file);
+
+}  // namespace keldra
