@@ -2,7 +2,7 @@
 
 #include "game/player/SkinListSetup.h"
 #include "tests/game/player/PlayerTestSupport.h"
-#include "tests/support/TempContent.h"
+#include "support/TempFolder.h"
 
 namespace keldra::testing {
 namespace {
