@@ -36,8 +36,10 @@ struct InstanceContext {
     }
 };
 
-// What a codec knows while it parses: where it is (for error messages) and how to find
-// objects by path in the template being loaded.
+class TemplateLibrary;
+
+// What a codec knows while it parses: where it is (for error messages), how to find objects by
+// path in the template being loaded, and the library other templates load from.
 struct ParseContext {
     std::string file;
     std::string location;  // e.g. "objects/Stage/Goal/components/Goal/m_Count"
@@ -45,6 +47,7 @@ struct ParseContext {
     // Asks the loader to check, once every node is known, that the node carries a component
     // that is a T (the predicate tests a freshly made instance of each candidate).
     std::function<void(int node, std::function<bool(const Component&)> isWanted, std::string what)> requireComponent;
+    TemplateLibrary* templates = nullptr;
 
     Error Fail(std::string_view what) const { return Error{file + ": " + location + ": " + std::string(what)}; }
 };

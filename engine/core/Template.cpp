@@ -289,7 +289,8 @@ private:
                                          [this](int node, std::function<bool(const Component&)> isWanted,
                                                 std::string where) {
                                              m_Requirements.push_back({node, std::move(isWanted), std::move(where)});
-                                         }};
+                                         },
+                                         &m_Library};
                     auto applier = (*parser)(value, context);
                     if (!applier) return applier.GetError();
                     component.fields.push_back(std::move(applier.Value()));
@@ -366,6 +367,15 @@ Result<TemplatePtr> TemplateLibrary::ParseText(std::string_view text, std::strin
     auto parsed = ParseJsonText(text, std::string(label));
     if (!parsed) return parsed.GetError();
     return Parse(parsed.Value(), label);
+}
+
+Result<Producer<TemplatePtr>> FieldCodec<TemplatePtr>::Parse(const json& json, const ParseContext& context) {
+    if (json.is_null()) return Constant(TemplatePtr());
+    if (!json.is_string()) return context.Fail(std::string("expected a template name, got ") + JsonTypeName(json));
+    if (context.templates == nullptr) return context.Fail("templates cannot be named here");
+    auto loaded = context.templates->Load(json.get<std::string>());
+    if (!loaded) return Error{loaded.ErrorMessage() + "\n  named by " + context.file + ": " + context.location};
+    return Constant(loaded.Value());
 }
 
 // Builds every object with its components and fields while the new roots are still inactive,

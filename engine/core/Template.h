@@ -102,6 +102,13 @@ GameObject& Instantiate(Scene& scene, const Template& source, Vec3 position, Qua
 // Every root of a scene file.
 std::vector<GameObject*> InstantiateAll(Scene& scene, const Template& source);
 
+// A field that names another template ("prefabs/Ball"); the template is loaded (and checked)
+// when the file that names it loads.
+template <>
+struct FieldCodec<TemplatePtr> {
+    static Result<Producer<TemplatePtr>> Parse(const nlohmann::json& json, const ParseContext& context);
+};
+
 // The closest known name, for "did you mean" hints; empty when nothing is close.
 std::string ClosestName(std::string_view wrong, const std::vector<std::string>& known);
 

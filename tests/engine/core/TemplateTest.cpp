@@ -193,3 +193,36 @@ TEST_F(TemplateTest, ReloadTearsDownTheOldSceneAndKeepsStatics) {
 
 }  // namespace
 }  // namespace keldra::engine
+
+namespace keldra::engine {
+namespace {
+
+struct Spawner : Component {
+    TemplatePtr m_Prefab;
+};
+
+TEST(TemplateFieldTest, FieldNamingATemplateLoadsItWithTheFile) {
+    ComponentRegistry::Global().Register<Spawner>("TemplateSpawner").Field("m_Prefab", &Spawner::m_Prefab);
+    keldra::testing::TempFolder content;
+    content.Write("prefabs/Ball.json", R"({"name": "Ball"})");
+    Runtime runtime(RuntimeOptions{content.Path()});
+    auto parsed = runtime.Templates().ParseText(
+        R"({"name": "Pool", "components": [{"type": "TemplateSpawner", "fields": {"m_Prefab": "prefabs/Ball"}}]})",
+        "pool.json");
+    ASSERT_TRUE(parsed) << parsed.ErrorMessage();
+    GameObject& pool = Instantiate(runtime.GetScene(), *parsed.Value());
+    const TemplatePtr& prefab = pool.GetComponent<Spawner>()->m_Prefab;
+    ASSERT_TRUE(prefab);
+    EXPECT_EQ(Instantiate(runtime.GetScene(), *prefab).Name(), "Ball");
+
+    auto missing = runtime.Templates().ParseText(
+        R"({"name": "Pool", "components": [{"type": "TemplateSpawner", "fields": {"m_Prefab": "prefabs/Nope"}}]})",
+        "pool.json");
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.ErrorMessage().find("content/prefabs/Nope.json: no such template"), std::string::npos);
+    EXPECT_NE(missing.ErrorMessage().find("pool.json: objects/Pool/components/TemplateSpawner/m_Prefab"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace keldra::engine
