@@ -8,9 +8,10 @@
 namespace keldra::engine {
 
 namespace {
-// Frame times are sums of fractions like 1/60 that do not add up exactly; a voice whose time
-// is up to within this is over, so a 0.5 s clip ends after exactly 30 frames of 1/60 s.
-constexpr double TIME_TOLERANCE = 1e-9;
+// Frame times arrive as floats (0.02f is a little under 0.02) and their sums drift; a voice
+// within a microsecond of its end is over, so a 0.5 s clip ends after exactly 25 frames of
+// 0.02 s and 30 of 1/60 s.
+constexpr double TIME_TOLERANCE = 1e-6;
 }  // namespace
 
 VoiceId SilentAudioBackend::Play(const AudioClip& clip, const VoiceSettings& settings) {

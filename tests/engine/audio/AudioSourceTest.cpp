@@ -240,12 +240,26 @@ TEST_F(AudioSourceTest, ListenerVolumeAndPauseHoldForEverySound) {
     EXPECT_EQ(m_Device->ListenerCount(), 1);
 }
 
-// The time a clip plays is real time: a slowed or frozen game does not stretch its sounds.
+// A clip plays on real time, whatever the frame length: a slowed or frozen game does not
+// stretch its sounds, and frame lengths that floats cannot hold exactly do not add a frame.
 TEST_F(AudioSourceTest, SoundsRunOnRealTime) {
+    struct Row {
+        double frameSeconds;
+        int frames;
+    };
+    const Row rows[] = {{1.0 / 60, 30}, {0.02, 25}, {1.0 / 30, 15}, {0.1, 5}};
     m_Runtime.GetTime().SetTimeScale(0);
     AudioSource& source = MakeSource(HALF_SECOND);
-    source.Play();
-    EXPECT_EQ(FramesUntilSilent(source, 100), 30);
+    for (const Row& row : rows) {
+        SCOPED_TRACE("frames of " + std::to_string(row.frameSeconds) + " s");
+        source.Play();
+        int frames = 0;
+        while (source.IsPlaying() && frames < 100) {
+            m_Runtime.Frame(row.frameSeconds);
+            ++frames;
+        }
+        EXPECT_EQ(frames, row.frames);
+    }
 }
 
 class ScopedEnvironment {
