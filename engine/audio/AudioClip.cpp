@@ -39,8 +39,24 @@ Status CheckReadableFile(const std::string& name, const std::filesystem::path& f
     return {};
 }
 
+// SDL_mixer decodes a whole clip at once, so a long one (a small file at a low rate can hold
+// an hour) is refused before decoding, from the length its header gives.
+Status CheckDecodedSize(const std::filesystem::path& file, const std::string& name,
+                        const SampleFormat& format) {
+    Mix_Music* music = Mix_LoadMUS(file.string().c_str());
+    if (music == nullptr) return {};  // not readable this way; the size is checked after decoding
+    double seconds = Mix_MusicDuration(music);
+    Mix_FreeMusic(music);
+    double bytes = seconds * format.sampleRate * format.BytesPerFrame();
+    if (bytes <= MAX_DECODED_CLIP_BYTES) return {};
+    return FileError(name, file,
+                     "plays for " + std::to_string(static_cast<int>(seconds)) + " s, more than a clip may (" +
+                         std::to_string(MAX_DECODED_CLIP_BYTES >> 20) + " MiB decoded)");
+}
+
 Result<std::unique_ptr<AudioClip>> DecodeWithMixer(const std::filesystem::path& file, std::string name,
                                                    const MixerSession& mixer, SampleKeeping keeping) {
+    if (Status size = CheckDecodedSize(file, name, mixer.Format()); !size) return size.GetError();
     SDL_RWops* stream = SDL_RWFromFile(file.string().c_str(), "rb");
     if (stream == nullptr)
         return FileError(name, file, std::string("cannot open the file: ") + SDL_GetError());

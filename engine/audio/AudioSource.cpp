@@ -49,6 +49,7 @@ void AudioSource::Play() {
     if (device == nullptr) return;
     device->Backend().Stop(m_Voice);
     m_Voice = NO_VOICE;
+    if (m_Clip.empty()) return;  // a source without a clip is quiet, not wrong
     if (const AudioClip* clip = LoadClip(*device, m_Clip))
         m_Voice = device->Play(*clip, {Volume(), m_Pitch, m_Loop});
 }

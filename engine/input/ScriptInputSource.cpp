@@ -3,6 +3,7 @@
 #include <SDL_keyboard.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <initializer_list>
 #include <map>
@@ -130,7 +131,12 @@ private:
 
     Result<double> ReadNumber(const json& value, const std::string& what) {
         if (!value.is_number()) return Fail(what + " must be a number, got " + value.type_name());
-        return value.get<double>();
+        auto number = value.get<double>();
+        if (!std::isfinite(number) || std::abs(number) > MAX_SCRIPT_COORDINATE) {
+            return Fail(what + " must be within " + std::to_string(static_cast<int>(MAX_SCRIPT_COORDINATE)) +
+                        " pixels of the origin");
+        }
+        return number;
     }
 
     // "x" and "y" together, or neither.

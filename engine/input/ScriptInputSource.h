@@ -88,6 +88,7 @@ constexpr size_t MAX_INPUT_SCRIPT_EVENTS = 1'000'000;
 constexpr int64_t MAX_SCRIPT_FRAME = 100'000'000;  // over 19 days at 60 frames a second
 constexpr int MAX_DRAG_FRAMES = 3600;
 constexpr int MAX_SCRIPT_FINGER = 9;
+constexpr double MAX_SCRIPT_COORDINATE = 100'000;
 
 Result<ScriptInputSource> LoadInputScript(const std::filesystem::path& path);
 // The same from text; `fileName` names it in errors.

@@ -111,6 +111,11 @@ TEST_F(AudioClipTest, BadFilesFailWithTheirName) {
              std::filesystem::resize_file(file, MAX_SOUND_FILE_BYTES + 1);
          },
          true, "at most 16 MiB"},
+        {"too long", "sounds/long.wav",
+         [](const std::filesystem::path& file) {
+             WriteWav(file, 8000, 1, 8000 * 400);
+         },  // 6 MB, 70 MB decoded
+         true, "plays for 400 s"},
     };
     for (const BadFileCase& row : cases) {
         SCOPED_TRACE(row.description);

@@ -189,6 +189,8 @@ TEST(ScriptInputSourceTest, BadScriptsFailWithTheFileAndTheStep) {
         {R"([{"frame": 1, "touch": "down"}])", "step 0: a touch down needs 'x' and 'y'"},
         {R"([{"frame": 1, "touch": "down", "x": 1}])", "step 0: 'x' without 'y'"},
         {R"([{"frame": 1, "touch": "down", "x": "1", "y": 1}])", "step 0: 'x' must be a number, got string"},
+        {R"([{"frame": 1, "touch": "down", "x": 1, "y": 1e300}])",
+         "step 0: 'y' must be within 100000 pixels of the origin"},
         {R"([{"frame": 1, "touch": "down", "finger": 10, "x": 1, "y": 1}])",
          "step 0: 'finger' must be a whole number from 0 to 9"},
         {R"([{"frame": 1, "touch": "down", "x": 1, "y": 1}, {"frame": 2, "touch": "up", "finger": 1}])",
