@@ -32,6 +32,16 @@ AudioDevice::AudioDevice(Runtime& runtime, AudioDeviceOptions options) : m_Runti
     ApplyListener(true);
 }
 
+namespace {
+AudioDeviceOptions WithOutput(AudioOutput output) {
+    AudioDeviceOptions options;
+    options.output = output;
+    return options;
+}
+}  // namespace
+
+AudioDevice::AudioDevice(Runtime& runtime, AudioOutput output) : AudioDevice(runtime, WithOutput(output)) {}
+
 AudioDevice::~AudioDevice() = default;
 
 VoiceId AudioDevice::Play(const AudioClip& clip, const VoiceSettings& settings) {

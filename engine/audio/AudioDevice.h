@@ -3,8 +3,8 @@
 // volume and pause on the voices. Add it to the runtime; AudioSource and AudioListener find it
 // there.
 //
-//   runtime.AddSystem(std::make_unique<AudioDevice>(runtime));                        // speakers
-//   runtime.AddSystem(std::make_unique<AudioDevice>(runtime, {AudioOutput::SILENT})); // headless
+//   runtime.AddSystem(std::make_unique<AudioDevice>(runtime));                      // speakers
+//   runtime.AddSystem(std::make_unique<AudioDevice>(runtime, AudioOutput::SILENT)); // headless
 //
 // When the speakers cannot be opened (no sound card, no driver) it says so in one log line
 // and plays silently: the game behaves the same, only nothing is heard.
@@ -37,6 +37,7 @@ struct AudioDeviceOptions {
 class AudioDevice final : public EngineSystem {
 public:
     explicit AudioDevice(Runtime& runtime, AudioDeviceOptions options = {});
+    AudioDevice(Runtime& runtime, AudioOutput output);
     ~AudioDevice() override;
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;

@@ -30,8 +30,7 @@ protected:
         AudioListener::SetVolume(1);
         AudioListener::SetPaused(false);
         WriteWav(m_Folder / HALF_SECOND, 22050, 1, 11025);
-        m_Device = &m_Runtime.AddSystem(
-            std::make_unique<AudioDevice>(m_Runtime, AudioDeviceOptions{AudioOutput::SILENT, {}, {}}));
+        m_Device = &m_Runtime.AddSystem(std::make_unique<AudioDevice>(m_Runtime, AudioOutput::SILENT));
         ASSERT_TRUE(m_Device->IsSilent());
     }
     void TearDown() override {
@@ -287,7 +286,7 @@ TEST(AudioDeviceTest, WithoutASoundDeviceItPlaysSilentlyAfterOneLogLine) {
     Runtime runtime(RuntimeOptions{folder.Path()});
     ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
     ScopedLogCapture log;
-    AudioDevice device(runtime, AudioDeviceOptions{AudioOutput::SPEAKERS, {}, {}});
+    AudioDevice device(runtime, AudioOutput::SPEAKERS);
     EXPECT_TRUE(device.IsSilent());
     EXPECT_EQ(log.Lines().size(), 1u);
     // Clips still decode (SDL's dummy driver stands in), so their lengths are known.
