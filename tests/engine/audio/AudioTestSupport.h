@@ -1,0 +1,76 @@
+#pragma once
+// Sound files made by the tests themselves, in a folder of their own.
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace keldra::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder() {
+        static std::atomic<int> s_Counter{0};
+        m_Path = std::filesystem::temp_directory_path() /
+                 ("keldra-audio-" + std::to_string(::getpid()) + "-" + std::to_string(s_Counter++));
+        std::filesystem::create_directories(m_Path);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return m_Path; }
+    std::filesystem::path operator/(const std::string& name) const { return m_Path / name; }
+
+private:
+    std::filesystem::path m_Path;
+};
+
+inline void WriteLittleEndian(std::ofstream& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A 16-bit PCM WAV file holding `frames` frames of a quiet tone.
+inline void WriteWav(const std::filesystem::path& file, int sampleRate, int channels, int frames) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    const uint32_t dataBytes = static_cast<uint32_t>(frames * channels * 2);
+    out.write("RIFF", 4);
+    WriteLittleEndian(out, 36 + dataBytes, 4);
+    out.write("WAVEfmt ", 8);
+    WriteLittleEndian(out, 16, 4);  // size of the format block
+    WriteLittleEndian(out, 1, 2);   // PCM
+    WriteLittleEndian(out, static_cast<uint32_t>(channels), 2);
+    WriteLittleEndian(out, static_cast<uint32_t>(sampleRate), 4);
+    WriteLittleEndian(out, static_cast<uint32_t>(sampleRate * channels * 2), 4);
+    WriteLittleEndian(out, static_cast<uint32_t>(channels * 2), 2);
+    WriteLittleEndian(out, 16, 2);
+    out.write("data", 4);
+    WriteLittleEndian(out, dataBytes, 4);
+    for (int frame = 0; frame < frames; ++frame) {
+        auto sample = static_cast<int16_t>(3000 * std::sin(frame * 0.05));
+        for (int channel = 0; channel < channels; ++channel)
+            WriteLittleEndian(out, static_cast<uint16_t>(sample), 2);
+    }
+}
+
+inline void WriteText(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// A small OGG Vorbis file made for these tests: a quarter of a second of tone, mono, 22050 Hz.
+inline std::filesystem::path OggFixture() {
+    return std::filesystem::path(__FILE__).parent_path() / "fixtures" / "quarter_second.ogg";
+}
+
+}  // namespace keldra::testing
