@@ -336,20 +336,26 @@ std::string StemOf(std::string_view name) {
 }
 }  // namespace
 
+Result<json> TemplateLibrary::ReadContentJson(std::string_view name) const {
+    std::string label = "content/" + std::string(name) + ".json";
+    // Names come from content files: keep them inside the content folder.
+    if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/' ||
+        name.find('\\') != std::string_view::npos)
+        return Error{label + ": not a name inside content/"};
+    std::ifstream file(m_ContentRoot / (std::string(name) + ".json"), std::ios::binary);
+    if (!file) return Error{label + ": no such file"};
+    std::stringstream buffer;
+    buffer << file.rdbuf();
+    return ParseJsonText(buffer.str(), label);
+}
+
 Result<TemplatePtr> TemplateLibrary::Load(std::string_view name) {
     auto cached = m_Cache.find(name);
     if (cached != m_Cache.end()) return cached->second;
     std::string label = "content/" + std::string(name) + ".json";
-    if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/')
-        return Error{label + ": not a template name inside content/"};
     if (std::find(m_Loading.begin(), m_Loading.end(), name) != m_Loading.end())
         return Error{label + ": includes itself through \"template\""};
-
-    std::ifstream file(m_ContentRoot / (std::string(name) + ".json"), std::ios::binary);
-    if (!file) return Error{label + ": no such template"};
-    std::stringstream buffer;
-    buffer << file.rdbuf();
-    auto parsed = ParseJsonText(buffer.str(), label);
+    auto parsed = ReadContentJson(name);
     if (!parsed) return parsed.GetError();
 
     m_Loading.emplace_back(name);

@@ -21,7 +21,10 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include <concepts>
+#include <typeinfo>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
@@ -69,6 +72,23 @@ private:
 using TemplatePtr = std::shared_ptr<const Template>;
 
 // Loads templates by name ("prefabs/Ball" is content/prefabs/Ball.json) and keeps them.
+// Where a data asset comes from, for its parser: the name it is known by ("se_button" for
+// "sounds/banks/se_button") and the file label for error messages.
+struct AssetSource {
+    std::string name;
+    std::string file;
+};
+
+// A data asset type T reads itself from JSON with
+//   static Result<T> ParseAsset(const nlohmann::json& json, const AssetSource& source);
+template <class T>
+concept DataAsset = requires(const nlohmann::json& json, const AssetSource& source) {
+    { T::ParseAsset(json, source) } -> std::same_as<Result<T>>;
+};
+
+template <class T>
+using AssetPtr = std::shared_ptr<const T>;
+
 class TemplateLibrary {
 public:
     TemplateLibrary(std::filesystem::path contentRoot, const TagsAndLayers& tagsAndLayers,
@@ -80,15 +100,39 @@ public:
     // Parses a file's text, e.g. one read from elsewhere.
     Result<TemplatePtr> ParseText(std::string_view text, std::string_view label);
 
+    // Small JSON data assets (stage lists, sound banks, setups) by name, cached per type.
+    template <DataAsset T>
+    Result<AssetPtr<T>> LoadAsset(std::string_view name) {
+        std::string key = std::string(typeid(T).name()) + ":" + std::string(name);
+        auto cached = m_Assets.find(key);
+        if (cached != m_Assets.end()) return std::static_pointer_cast<const T>(cached->second);
+        auto json = ReadContentJson(name);
+        if (!json) return json.GetError();
+        size_t slash = name.rfind('/');
+        AssetSource source{std::string(slash == std::string_view::npos ? name : name.substr(slash + 1)),
+                           "content/" + std::string(name) + ".json"};
+        auto parsed = T::ParseAsset(json.Value(), source);
+        if (!parsed) return parsed.GetError();
+        auto asset = std::make_shared<const T>(std::move(parsed.Value()));
+        m_Assets.emplace(std::move(key), asset);
+        return AssetPtr<T>(asset);
+    }
+
     const std::filesystem::path& ContentRoot() const { return m_ContentRoot; }
-    void Clear() { m_Cache.clear(); }
+    void Clear() {
+        m_Cache.clear();
+        m_Assets.clear();
+    }
 
 private:
     friend class TemplateLoader;
+    // The JSON of content/<name>.json, or an error naming the file.
+    Result<nlohmann::json> ReadContentJson(std::string_view name) const;
     std::filesystem::path m_ContentRoot;
     const TagsAndLayers* m_TagsAndLayers;
     const ComponentRegistry* m_Registry;
     std::map<std::string, TemplatePtr, std::less<>> m_Cache;
+    std::map<std::string, std::shared_ptr<const void>, std::less<>> m_Assets;
     std::vector<std::string> m_Loading;  // files being loaded, to report a template that includes itself
 };
 
@@ -107,6 +151,19 @@ std::vector<GameObject*> InstantiateAll(Scene& scene, const Template& source);
 template <>
 struct FieldCodec<TemplatePtr> {
     static Result<Producer<TemplatePtr>> Parse(const nlohmann::json& json, const ParseContext& context);
+};
+
+// A field that names a data asset; it loads (and is checked) with the file that names it.
+template <DataAsset T>
+struct FieldCodec<AssetPtr<T>> {
+    static Result<Producer<AssetPtr<T>>> Parse(const nlohmann::json& json, const ParseContext& context) {
+        if (json.is_null()) return Constant(AssetPtr<T>());
+        if (!json.is_string()) return context.Fail(std::string("expected an asset name, got ") + JsonTypeName(json));
+        if (context.templates == nullptr) return context.Fail("assets cannot be named here");
+        auto loaded = context.templates->template LoadAsset<T>(json.get<std::string>());
+        if (!loaded) return Error{loaded.ErrorMessage() + "\n  named by " + context.file + ": " + context.location};
+        return Constant(loaded.Value());
+    }
 };
 
 // The closest known name, for "did you mean" hints; empty when nothing is close.

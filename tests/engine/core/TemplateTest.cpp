@@ -151,9 +151,9 @@ TEST_F(TemplateTest, BadFilesFailWithFileObjectPathAndField) {
         {R"({"name": "A", "positon": [0, 0]})", "test.json: objects/A: unknown key 'positon' (did you mean 'position'?)"},
         {R"({"name": "A", "tag": "Goall"})", "test.json: objects/A/tag: unknown tag 'Goall' (did you mean 'Goal'?)"},
         {R"({"name": "A", "layer": "Sky"})", "test.json: objects/A/layer: unknown layer 'Sky'"},
-        {R"({"name": "A", "template": "prefabs/Missing"})", "content/prefabs/Missing.json: no such template"},
+        {R"({"name": "A", "template": "prefabs/Missing"})", "content/prefabs/Missing.json: no such file"},
         {R"({"name": "A", "template": "prefabs/Loop"})", "content/prefabs/Loop.json: includes itself"},
-        {R"({"name": "A", "template": "../secret"})", "not a template name inside content/"},
+        {R"({"name": "A", "template": "../secret"})", "not a name inside content/"},
         {R"({"name": )", "test.json: not valid JSON"},
         {R"([1, 2])", "test.json: expected an object at the top of the file"},
     };
@@ -219,7 +219,7 @@ TEST(TemplateFieldTest, FieldNamingATemplateLoadsItWithTheFile) {
         R"({"name": "Pool", "components": [{"type": "TemplateSpawner", "fields": {"m_Prefab": "prefabs/Nope"}}]})",
         "pool.json");
     ASSERT_FALSE(missing);
-    EXPECT_NE(missing.ErrorMessage().find("content/prefabs/Nope.json: no such template"), std::string::npos);
+    EXPECT_NE(missing.ErrorMessage().find("content/prefabs/Nope.json: no such file"), std::string::npos);
     EXPECT_NE(missing.ErrorMessage().find("pool.json: objects/Pool/components/TemplateSpawner/m_Prefab"),
               std::string::npos);
 }
