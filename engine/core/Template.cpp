@@ -392,15 +392,22 @@ public:
             if (newParent != nullptr) transform.SetParent(newParent, false);
             objects[i] = &object;
         }
+        // Every component is attached before any field is applied, so a reference to a
+        // component of a later node (a child's) finds it. Nothing is active yet: attaching
+        // wakes nothing.
+        std::vector<std::pair<Component*, const TemplateComponent*>> made;
         for (size_t i = 0; i < nodes.size(); ++i) {
             for (const TemplateComponent& component : nodes[i].components) {
                 std::unique_ptr<Component> created = component.type->Create();
                 created->m_Enabled = component.enabled;
-                InstanceContext context{std::span<GameObject* const>(objects).subspan(
-                    static_cast<size_t>(component.contextOffset))};
-                for (const FieldApplier& apply : component.fields) apply(*created, context);
+                made.emplace_back(created.get(), &component);
                 objects[i]->Attach(std::move(created));
             }
+        }
+        for (const auto& [created, component] : made) {
+            InstanceContext context{
+                std::span<GameObject* const>(objects).subspan(static_cast<size_t>(component->contextOffset))};
+            for (const FieldApplier& apply : component->fields) apply(*created, context);
         }
         return objects;
     }
