@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/audio/AudioTestSupport.h"
+#include "engine/core/Runtime.h"
+#include "game/GameComponents.h"
+#include "game/core/AudioSystem.h"
+#include "support/TempFolder.h"
+
+namespace keldra {
+namespace {
+
+constexpr double FRAME = 1.0 / 60.0;
+
+class AudioSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterGameComponents();
+        // A tenth of a second of sound at 22050 Hz.
+        keldra::testing::WriteWav(m_Content / "sounds/click.wav", 22050, 1, 2205);
+        m_Content.Write("sounds/banks/se_button.json", R"({"m_AudioClip": "sounds/click.wav", "m_Volume": 1})");
+        m_Content.Write("sounds/other/se_button.json", R"({"m_AudioClip": "sounds/click.wav", "m_Volume": 0.2})");
+        m_Content.Write("sounds/banks/se_get.json",
+                        R"({"m_AudioClip": "sounds/click.wav", "m_Volume": 0.8, "m_Pitch": 2})");
+        m_Runtime = std::make_unique<engine::Runtime>(engine::RuntimeOptions{m_Content.Path()});
+        m_Device = &m_Runtime->AddSystem(std::make_unique<engine::AudioDevice>(*m_Runtime, engine::AudioOutput::SILENT));
+    }
+    void TearDown() override { AudioSystem::DestroyInstance(); }
+
+    AudioSystem& Build(const std::string& banks) {
+        auto parsed = m_Runtime->Templates().ParseText(
+            R"({"name": "Audio", "components": [{"type": "AudioSystem", "fields": {"m_StartupBanks": )" + banks + "}}]}",
+            "main.json");
+        EXPECT_TRUE(parsed) << parsed.ErrorMessage();
+        return *engine::Instantiate(m_Runtime->GetScene(), *parsed.Value()).GetComponent<AudioSystem>();
+    }
+    size_t SoundObjects() {
+        size_t count = 0;
+        for (auto* controller : m_Runtime->GetScene().FindObjectsOfType<AudioSourceController>()) count += controller ? 1 : 0;
+        return count;
+    }
+
+    keldra::testing::TempFolder m_Content;
+    std::unique_ptr<engine::Runtime> m_Runtime;
+    engine::AudioDevice* m_Device = nullptr;
+};
+
+TEST_F(AudioSystemTest, EachPlayIsItsOwnObjectThatLivesAsLongAsTheClip) {
+    AudioSystem& audio = Build(R"(["sounds/banks/se_button"])");
+    audio.Play("se_button");
+    audio.Play("se_button");
+    EXPECT_EQ(SoundObjects(), 2u) << "two overlapping sounds";
+    EXPECT_EQ(m_Device->Backend().PlayingCount(), 2);
+    EXPECT_NE(m_Runtime->GetScene().Find("Audio ( se_button )"), nullptr);
+    EXPECT_NE(audio.GetTransform().Find("AudioListener"), nullptr);
+    for (int i = 0; i < 9; ++i) m_Runtime->Frame(FRAME);
+    EXPECT_EQ(SoundObjects(), 0u) << "gone once the 0.1 s clip has ended";
+}
+
+TEST_F(AudioSystemTest, BanksPlayAtHalfTheirVolumeAndTheirPitch) {
+    AudioSystem& audio = Build(R"(["sounds/banks/se_button", "sounds/banks/se_get"])");
+    audio.Play("se_button");
+    audio.Play("se_get");
+    const auto& plays = m_Device->Silent()->RecentPlays();
+    ASSERT_EQ(plays.size(), 2u);
+    EXPECT_FLOAT_EQ(plays[0].settings.volume, 0.5f);
+    EXPECT_FLOAT_EQ(plays[1].settings.volume, 0.4f);
+    EXPECT_FLOAT_EQ(plays[1].settings.pitch, 2.0f);
+}
+
+TEST_F(AudioSystemTest, FirstBankOfANameWinsAndUnknownNamesPlayNothing) {
+    AudioSystem& audio = Build(R"(["sounds/banks/se_button", "sounds/other/se_button"])");
+    audio.Play("se_button");
+    audio.Play("se_draw");
+    const auto& plays = m_Device->Silent()->RecentPlays();
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_FLOAT_EQ(plays[0].settings.volume, 0.5f);
+    EXPECT_FALSE(audio.HasBank("se_draw"));
+}
+
+TEST_F(AudioSystemTest, BadBankFileNamesTheFile) {
+    m_Content.Write("sounds/banks/broken.json", R"({"m_AudioClip": 3})");
+    auto parsed = m_Runtime->Templates().ParseText(
+        R"({"name": "Audio", "components": [{"type": "AudioSystem", "fields": {"m_StartupBanks": ["sounds/banks/broken"]}}]})",
+        "main.json");
+    ASSERT_FALSE(parsed);
+    EXPECT_NE(parsed.ErrorMessage().find("content/sounds/banks/broken.json: m_AudioClip"), std::string::npos)
+        << parsed.ErrorMessage();
+}
+
+}  // namespace
+}  // namespace keldra
