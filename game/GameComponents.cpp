@@ -6,6 +6,7 @@
 #include "game/core/AudioSystem.h"
 #include "game/core/Vibration.h"
 #include "game/player/PlayerComponents.h"
+#include "game/stage/AssetManager.h"
 #include "game/stage/SlowManager.h"
 
 namespace keldra {
@@ -18,12 +19,27 @@ void RegisterCoreComponents() {
     registry.Register<TovelVibe>("TovelVibe").Method("OnClick", &TovelVibe::OnClick);
     registry.Register<SlowManager>("SlowManager");
 }
+
+void RegisterStageComponents() {
+    engine::ComponentRegistry::Global()
+        .Register<AssetManager>("AssetManager")
+        .Field("m_StageListSetup", &AssetManager::m_StageListSetup)
+        .Field("m_StageListSetupAfter", &AssetManager::m_StageListSetupAfter)
+        .Field("m_BossStageListSetup", &AssetManager::m_BossStageListSetup)
+        .Field("m_BallTemplate", &AssetManager::m_BallTemplate)
+        .Field("m_WallTemplate", &AssetManager::m_WallTemplate)
+        .Field("m_PenTemplate", &AssetManager::m_PenTemplate)
+        .Field("m_SkinListSetup", &AssetManager::m_SkinListSetup)
+        .Field("m_MissionSetup", &AssetManager::m_MissionSetup)
+        .Field("bossInterbal", &AssetManager::bossInterbal);
+}
 }  // namespace
 
 void RegisterGameComponents() {
     engine::RegisterAudioComponents();
     engine::RegisterUiComponents();
     RegisterCoreComponents();
+    RegisterStageComponents();
     RegisterPlayerComponents();
 }
 

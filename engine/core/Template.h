@@ -74,9 +74,20 @@ using TemplatePtr = std::shared_ptr<const Template>;
 // Loads templates by name ("prefabs/Ball" is content/prefabs/Ball.json) and keeps them.
 // Where a data asset comes from, for its parser: the name it is known by ("se_button" for
 // "sounds/banks/se_button") and the file label for error messages.
+class TemplateLibrary;
 struct AssetSource {
     std::string name;
     std::string file;
+    TemplateLibrary* library = nullptr;  // for assets that name templates or other assets
+
+    // A context for field codecs reading `field` of this asset.
+    ParseContext Field(const std::string& field) const {
+        ParseContext context;
+        context.file = file;
+        context.location = field;
+        context.templates = library;
+        return context;
+    }
 };
 
 // A data asset type T reads itself from JSON with
@@ -110,7 +121,7 @@ public:
         if (!json) return json.GetError();
         size_t slash = name.rfind('/');
         AssetSource source{std::string(slash == std::string_view::npos ? name : name.substr(slash + 1)),
-                           "content/" + std::string(name) + ".json"};
+                           "content/" + std::string(name) + ".json", this};
         auto parsed = T::ParseAsset(json.Value(), source);
         if (!parsed) return parsed.GetError();
         auto asset = std::make_shared<const T>(std::move(parsed.Value()));

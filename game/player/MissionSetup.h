@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Result.h"
+#include "engine/core/Template.h"
 
 namespace keldra {
 
@@ -22,6 +23,9 @@ struct MissionSetup {
     int32_t m_NoRetryReward = 250;     // coins
 
     bool operator==(const MissionSetup&) const = default;
+
+    // As a data asset named by content fields (see engine/core/Template.h).
+    static engine::Result<MissionSetup> ParseAsset(const nlohmann::json& json, const engine::AssetSource& source);
 };
 
 // Unknown fields, values that are not whole numbers and negative values are errors naming the

@@ -20,6 +20,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Result.h"
+#include "engine/core/Template.h"
 #include "game/player/SkinSetup.h"
 
 namespace keldra {
@@ -39,6 +40,9 @@ struct SkinListSetup {
     std::span<const int32_t> GetPresentSkinPriorityIndexes() const { return m_PresentSkinPriorityIndexes; }
     // numHave must be an index of the price list; SkinManager::GetSkinPrice checks it.
     int32_t GetSkinPrice(int32_t numHave) const { return m_SkinPriceList[static_cast<size_t>(numHave)]; }
+
+    // As a data asset named by content fields (see engine/core/Template.h).
+    static engine::Result<SkinListSetup> ParseAsset(const nlohmann::json& json, const engine::AssetSource& source);
 };
 
 // Every field is required except a skin's "texture" and a wall skin's "m_Material". Besides the
