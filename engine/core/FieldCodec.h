@@ -182,7 +182,10 @@ struct FieldCodec<std::vector<V>> {
         items.reserve(json.size());
         for (size_t i = 0; i < json.size(); ++i) {
             ParseContext element = context;
-            element.location += "[" + std::to_string(i) + "]";
+            // Appended piece by piece: GCC 12 at -O3 mistakes "[" + text + "]" for an overlapping copy.
+            element.location += '[';
+            element.location += std::to_string(i);
+            element.location += ']';
             auto item = FieldCodec<V>::Parse(json[i], element);
             if (!item) return item.GetError();
             items.push_back(std::move(item.Value()));

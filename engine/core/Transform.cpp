@@ -27,15 +27,15 @@ void Transform::InvalidateWorld() {
         ++m_ChangeCount;
         return;
     }
-    std::vector<Transform*> pending{this};
-    while (!pending.empty()) {
-        Transform* transform = pending.back();
-        pending.pop_back();
-        ++transform->m_ChangeCount;
-        if (transform->m_WorldDirty && transform != this) continue;
-        transform->m_WorldDirty = true;
-        for (Transform* child : transform->m_Children) pending.push_back(child);
-    }
+    // Recursive rather than with a stack of its own: this runs for every body the physics
+    // moves each step, and must not allocate.
+    auto mark = [](auto& self, Transform& transform) -> void {
+        ++transform.m_ChangeCount;
+        if (transform.m_WorldDirty) return;
+        transform.m_WorldDirty = true;
+        for (Transform* child : transform.m_Children) self(self, *child);
+    };
+    mark(mark, *this);
 }
 
 void Transform::UpdateWorld() const {
