@@ -91,3 +91,23 @@ TEST_F(AudioSystemTest, BadBankFileNamesTheFile) {
 
 }  // namespace
 }  // namespace keldra
+
+namespace keldra {
+namespace {
+
+TEST(SoundContentTest, EveryNamedSoundHasABankWhoseClipLoads) {
+    engine::Runtime runtime;  // the shipped content folder
+    auto& device = runtime.AddSystem(std::make_unique<engine::AudioDevice>(runtime, engine::AudioOutput::SILENT));
+    for (const char* name : AudioNameDefinition::ALL) {
+        auto bank = runtime.Templates().LoadAsset<AudioBank>(std::string("sounds/banks/") + name);
+        ASSERT_TRUE(bank) << bank.ErrorMessage();
+        EXPECT_EQ(bank.Value()->m_Name, name);
+        auto clip = device.LoadClip(bank.Value()->m_AudioClip);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_GT(clip.Value()->LengthSeconds(), 0.03) << name;
+        EXPECT_LT(clip.Value()->LengthSeconds(), 1.0) << name << " is a short effect";
+    }
+}
+
+}  // namespace
+}  // namespace keldra
