@@ -179,7 +179,9 @@ struct FieldCodec<std::vector<V>> {
         items.reserve(json.size());
         for (size_t i = 0; i < json.size(); ++i) {
             ParseContext element = context;
-            element.location += "[" + std::to_string(i) + "]";
+            // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict on
+            // `"[" + std::to_string(i)` once V is std::string.
+            element.location.append("[").append(std::to_string(i)).append("]");
             auto item = FieldCodec<V>::Parse(json[i], element);
             if (!item) return item.GetError();
             items.push_back(std::move(item.Value()));
