@@ -27,9 +27,9 @@ void AnimatedComponent::LeaveSystem() {
 
 const ClipBinding* AnimatedComponent::BindingFor(const ClipPtr& clip) {
     if (clip == nullptr) return nullptr;
-    auto it = m_Bindings.find(clip.get());
+    auto it = m_Bindings.find(clip);
     if (it == m_Bindings.end())
-        it = m_Bindings.emplace(clip.get(), ClipBinding::Bind(*clip, GetGameObject())).first;
+        it = m_Bindings.emplace(clip, ClipBinding::Bind(*clip, GetGameObject())).first;
     return &it->second;
 }
 

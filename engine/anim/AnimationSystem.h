@@ -36,7 +36,8 @@ protected:
     const ClipBinding* BindingFor(const ClipPtr& clip);
 
 private:
-    std::map<const AnimationClip*, ClipBinding> m_Bindings;
+    // Keyed by the clip itself, which the binding's curves belong to: it stays alive with it.
+    std::map<ClipPtr, ClipBinding> m_Bindings;
 };
 
 class AnimationSystem final : public EngineSystem {

@@ -317,8 +317,9 @@ void Sequence::FireCues(double from, double to, bool backward) {
 bool Sequence::Fire(const Cue& cue, bool backward) {
     Entry& entry = m_Entries[cue.entry];
     if (entry.tween != nullptr) {
-        // A tweener ends only going forward; going back over its end it begins to rewind.
-        if (backward || !entry.tween->IsAlive()) return true;
+        // A tweener ends only going forward; going back over its end it begins to rewind. One
+        // whose target is gone has died with it.
+        if (backward || !entry.tween->IsAlive() || entry.tween->HasLostTarget()) return true;
         ShowAt(cue.time, false);
         entry.tween->CallOnComplete();
         return IsAlive();

@@ -100,6 +100,11 @@ TEST_F(TweenTest, TweenStopsWhenItsTargetIsDestroyed) {
                                swatch, [&] { return swatch.GetTint(); }, [&](Color c) { swatch.SetTint(c); },
                                Color::Clear(), 1.0f)
                            .OnComplete([&] { completed = true; });
+    // Inside a sequence the tween dies the same way; the sequence plays on.
+    bool sequenceCalledBack = false;
+    m_Tweens.CreateSequence()
+        .Append(TweenScale(object.GetTransform(), 2.0f, 1.0f).OnComplete([&] { completed = true; }))
+        .AppendCallback([&] { sequenceCalledBack = true; });
     RunFor(0.5);
 
     m_Runtime.GetScene().Destroy(object);
@@ -108,6 +113,7 @@ TEST_F(TweenTest, TweenStopsWhenItsTargetIsDestroyed) {
     EXPECT_FALSE(move.IsActive());
     EXPECT_FALSE(tint.IsActive());
     EXPECT_FALSE(completed) << "a tween that lost its target does not complete";
+    EXPECT_TRUE(sequenceCalledBack);
     EXPECT_EQ(m_Tweens.ActiveCount(), 0u);
 }
 
