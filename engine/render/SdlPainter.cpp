@@ -1,0 +1,394 @@
+#include "engine/render/SdlPainter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "engine/core/Log.h"
+
+namespace keldra::engine {
+
+class SdlTexture final : public Texture {
+public:
+    SdlTexture(SDL_Texture* texture, int width, int height, std::shared_ptr<SdlPainter::RendererLife> life)
+        : m_Texture(texture), m_Width(width), m_Height(height), m_Life(std::move(life)) {}
+    ~SdlTexture() override {
+        // Once the renderer is gone SDL has freed the texture with it.
+        if (m_Life->alive) SDL_DestroyTexture(m_Texture);
+    }
+    SdlTexture(const SdlTexture&) = delete;
+    SdlTexture& operator=(const SdlTexture&) = delete;
+
+    int Width() const override { return m_Width; }
+    int Height() const override { return m_Height; }
+    SDL_Texture* Native() const { return m_Texture; }
+    const SdlPainter::RendererLife* Life() const { return m_Life.get(); }
+
+private:
+    SDL_Texture* m_Texture;
+    int m_Width, m_Height;
+    std::shared_ptr<SdlPainter::RendererLife> m_Life;
+};
+
+namespace {
+
+Uint8 ToByte(float channel) { return static_cast<Uint8>(Clamp01(channel) * 255.0f + 0.5f); }
+
+// Pixel edges of a bottom-left rectangle in SDL's top-left coordinates.
+SDL_Rect ToSdlRect(PixelRect rect, int targetHeight) {
+    const int left = static_cast<int>(std::lround(rect.x));
+    const int right = static_cast<int>(std::lround(rect.x + rect.width));
+    const int bottom = static_cast<int>(std::lround(rect.y));
+    const int top = static_cast<int>(std::lround(rect.y + rect.height));
+    return SDL_Rect{left, targetHeight - top, right - left, top - bottom};
+}
+
+PixelRect Intersect(PixelRect a, PixelRect b) {
+    const float left = std::max(a.x, b.x);
+    const float bottom = std::max(a.y, b.y);
+    const float right = std::min(a.x + a.width, b.x + b.width);
+    const float top = std::min(a.y + a.height, b.y + b.height);
+    return PixelRect{left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+}
+
+// Cuts at a character boundary so a limit never splits a UTF-8 sequence.
+size_t Utf8Prefix(std::string_view text, size_t limit) {
+    if (text.size() <= limit) return text.size();
+    size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return end;
+}
+
+void AppendNumber(std::string& out, int value) {
+    char buffer[16];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    (void)error;
+    out.append(buffer, end);
+}
+
+}  // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, SdlPainterOptions options)
+    : m_Renderer(renderer), m_Options(std::move(options)), m_Life(std::make_shared<RendererLife>()) {
+    m_Life->renderer = renderer;
+    if (TTF_Init() != 0) LogError("text: SDL_ttf failed to start: ", TTF_GetError());
+    IMG_Init(IMG_INIT_PNG);
+    int width = 0, height = 0;
+    if (m_Renderer != nullptr) SDL_GetRendererOutputSize(m_Renderer, &width, &height);
+    SetTargetSize(width, height);
+    if (m_Renderer != nullptr) SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlPainter::~SdlPainter() {
+    m_TextIndex.clear();
+    m_TextEntries.clear();
+    m_Textures.clear();
+    for (FontEntry& entry : m_Fonts) TTF_CloseFont(entry.font);
+    m_Fonts.clear();
+    // Textures still held elsewhere must not touch the renderer after this.
+    m_Life->alive = false;
+    TTF_Quit();
+}
+
+void SdlPainter::SetTargetSize(int width, int height) {
+    m_TargetWidth = std::max(0, width);
+    m_TargetHeight = std::max(0, height);
+    ApplyClip();
+}
+
+void SdlPainter::Clear(Color color) {
+    if (m_ClipEmpty) return;
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_Renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+    SDL_RenderFillRect(m_Renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlTexture* SdlPainter::Resolve(const Texture* texture) {
+    if (texture == nullptr) return nullptr;
+    auto* native = dynamic_cast<const SdlTexture*>(texture);
+    if (native == nullptr || native->Life() != m_Life.get()) {
+        if (!m_ReportedForeignTexture) {
+            LogError("painter: a texture from another painter was drawn; drawing it untextured");
+            m_ReportedForeignTexture = true;
+        }
+        return nullptr;
+    }
+    return const_cast<SdlTexture*>(native);
+}
+
+void SdlPainter::DrawTriangles(std::span<const PaintVertex> vertices, std::span<const int> indices,
+                               const Texture* texture) {
+    if (m_ClipEmpty || indices.size() < 3 || vertices.empty()) return;
+    const int vertexCount = static_cast<int>(vertices.size());
+    const bool indicesValid = indices.size() % 3 == 0 &&
+                              std::all_of(indices.begin(), indices.end(),
+                                          [vertexCount](int index) { return index >= 0 && index < vertexCount; });
+    if (!indicesValid) {
+        if (!m_ReportedBadIndices) {
+            LogError("painter: triangle indices out of range or not in threes; the draw was skipped");
+            m_ReportedBadIndices = true;
+        }
+        return;
+    }
+    m_Vertices.resize(vertices.size());
+    const float height = static_cast<float>(m_TargetHeight);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const PaintVertex& source = vertices[i];
+        SDL_Vertex& target = m_Vertices[i];
+        target.position = {source.position.x, height - source.position.y};
+        target.color = {ToByte(source.color.r), ToByte(source.color.g), ToByte(source.color.b),
+                        ToByte(source.color.a)};
+        target.tex_coord = {source.uv.x, source.uv.y};
+    }
+    SdlTexture* native = Resolve(texture);
+    SDL_RenderGeometry(m_Renderer, native != nullptr ? native->Native() : nullptr, m_Vertices.data(), vertexCount,
+                       indices.data(), static_cast<int>(indices.size()));
+}
+
+void SdlPainter::PushClip(PixelRect rect) {
+    PixelRect clipped = m_ClipStack.empty() ? rect : Intersect(m_ClipStack.back(), rect);
+    clipped.width = std::max(0.0f, clipped.width);
+    clipped.height = std::max(0.0f, clipped.height);
+    m_ClipStack.push_back(clipped);
+    ApplyClip();
+}
+
+void SdlPainter::PopClip() {
+    if (m_ClipStack.empty()) {
+        LogWarning("painter: PopClip without a matching PushClip");
+        return;
+    }
+    m_ClipStack.pop_back();
+    ApplyClip();
+}
+
+void SdlPainter::ApplyClip() {
+    m_ClipEmpty = false;
+    if (m_Renderer == nullptr) return;
+    if (m_ClipStack.empty()) {
+        SDL_RenderSetClipRect(m_Renderer, nullptr);
+        return;
+    }
+    const SDL_Rect rect = ToSdlRect(m_ClipStack.back(), m_TargetHeight);
+    // SDL takes an empty clip rectangle as "no clipping", the opposite of what nesting means.
+    if (rect.w <= 0 || rect.h <= 0) {
+        m_ClipEmpty = true;
+        return;
+    }
+    SDL_RenderSetClipRect(m_Renderer, &rect);
+}
+
+Result<TexturePtr> SdlPainter::LoadTexture(const std::string& path) {
+    if (auto found = m_Textures.find(path); found != m_Textures.end()) return found->second;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) return Error{path + ": cannot load image: " + IMG_GetError()};
+    if (loaded->w > MAX_TEXTURE_SIZE || loaded->h > MAX_TEXTURE_SIZE) {
+        SDL_FreeSurface(loaded);
+        return Error{path + ": image larger than " + std::to_string(MAX_TEXTURE_SIZE) + " pixels a side"};
+    }
+    // One pixel layout for every texture keeps the software renderer on its fast blitters.
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (converted == nullptr) return Error{path + ": cannot convert image: " + SDL_GetError()};
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_Renderer, converted);
+    const int width = converted->w, height = converted->h;
+    SDL_FreeSurface(converted);
+    if (texture == nullptr) return Error{path + ": cannot make a texture: " + SDL_GetError()};
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    TexturePtr result = std::make_shared<SdlTexture>(texture, width, height, m_Life);
+    m_Textures.emplace(path, result);
+    return result;
+}
+
+void SdlPainter::ReleaseUnusedTextures() {
+    std::erase_if(m_Textures, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+TexturePtr SdlPainter::CreateTexture(int width, int height, std::span<const uint8_t> rgba) {
+    if (width <= 0 || height <= 0 || width > MAX_TEXTURE_SIZE || height > MAX_TEXTURE_SIZE ||
+        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        LogError("painter: CreateTexture(", width, "x", height, ") with ", rgba.size(),
+                 " bytes of pixels: wrong size, no texture made");
+        return nullptr;
+    }
+    std::vector<uint8_t> converted(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4, SDL_PIXELFORMAT_ARGB8888,
+                      converted.data(), width * 4);
+    SDL_Texture* texture =
+        SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (texture == nullptr) {
+        LogError("painter: cannot make a ", width, "x", height, " texture: ", SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, converted.data(), width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return std::make_shared<SdlTexture>(texture, width, height, m_Life);
+}
+
+// --- text ---
+
+SdlPainter::FontRequest SdlPainter::RequestFor(const TextStyle& style) {
+    FontRequest request;
+    request.pixels = std::clamp(static_cast<int>(std::lround(style.size)), 1, MAX_FONT_PIXELS);
+    request.bold = style.bold;
+    request.outline = std::clamp(static_cast<int>(std::lround(style.outlineWidth)), 0, MAX_OUTLINE_PIXELS);
+    return request;
+}
+
+TTF_Font* SdlPainter::Font(FontRequest request) {
+    ++m_FontClock;
+    for (FontEntry& entry : m_Fonts) {
+        if (entry.pixels == request.pixels && entry.bold == request.bold && entry.outline == request.outline) {
+            entry.lastUse = m_FontClock;
+            return entry.font;
+        }
+    }
+    return OpenFont(request);
+}
+
+TTF_Font* SdlPainter::OpenFont(FontRequest request) {
+    const int fileIndex = request.bold ? 1 : 0;
+    if (m_FontFileFailed[fileIndex]) return nullptr;
+    const std::filesystem::path file = m_Options.fontFolder / (request.bold ? BOLD_FONT_FILE : REGULAR_FONT_FILE);
+    TTF_Font* font = TTF_OpenFont(file.string().c_str(), request.pixels);
+    if (font == nullptr) {
+        LogError(file.string(), ": cannot open font: ", TTF_GetError(), "; text in this style is not drawn");
+        m_FontFileFailed[fileIndex] = true;
+        return nullptr;
+    }
+    if (request.outline > 0) TTF_SetFontOutline(font, request.outline);
+    if (m_Fonts.size() >= std::max<size_t>(1, m_Options.fontCacheEntries)) {
+        auto oldest = std::min_element(m_Fonts.begin(), m_Fonts.end(),
+                                       [](const FontEntry& a, const FontEntry& b) { return a.lastUse < b.lastUse; });
+        TTF_CloseFont(oldest->font);
+        m_Fonts.erase(oldest);
+    }
+    m_Fonts.push_back({request.pixels, request.bold, request.outline, font, m_FontClock});
+    return font;
+}
+
+std::string_view SdlPainter::Truncated(std::string_view utf8) const {
+    return utf8.substr(0, Utf8Prefix(utf8, MAX_TEXT_BYTES));
+}
+
+void SdlPainter::BuildTextKey(std::string_view utf8, FontRequest request) {
+    m_KeyScratch.assign(utf8);
+    m_KeyScratch.push_back('\0');
+    AppendNumber(m_KeyScratch, request.pixels);
+    m_KeyScratch.push_back(request.bold ? 'b' : 'r');
+    AppendNumber(m_KeyScratch, request.outline);
+}
+
+const SdlPainter::TextEntry* SdlPainter::CachedLine(std::string_view utf8, FontRequest request) {
+    BuildTextKey(utf8, request);
+    auto found = m_TextIndex.find(std::string_view(m_KeyScratch));
+    if (found == m_TextIndex.end()) return nullptr;
+    m_TextEntries.splice(m_TextEntries.begin(), m_TextEntries, found->second);
+    return &*found->second;
+}
+
+TexturePtr SdlPainter::TextureFromTextSurface(SDL_Surface* surface) {
+    if (surface == nullptr) return nullptr;
+    TexturePtr result;
+    if (surface->w <= MAX_TEXTURE_SIZE && surface->h <= MAX_TEXTURE_SIZE) {
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(m_Renderer, surface);
+        if (texture != nullptr) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            result = std::make_shared<SdlTexture>(texture, surface->w, surface->h, m_Life);
+        }
+    }
+    SDL_FreeSurface(surface);
+    return result;
+}
+
+const SdlPainter::TextEntry* SdlPainter::RenderLine(std::string_view utf8, FontRequest request) {
+    if (const TextEntry* cached = CachedLine(utf8, request)) return cached;
+    FontRequest fillRequest = request;
+    fillRequest.outline = 0;
+    TTF_Font* fillFont = Font(fillRequest);
+    if (fillFont == nullptr) return nullptr;
+    m_TextScratch.assign(utf8);
+    const SDL_Color white{255, 255, 255, 255};
+    TextEntry entry;
+    entry.fill = TextureFromTextSurface(TTF_RenderUTF8_Blended(fillFont, m_TextScratch.c_str(), white));
+    if (entry.fill == nullptr) return nullptr;
+    entry.width = entry.fill->Width();
+    entry.height = entry.fill->Height();
+    entry.bytes = static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height) * 4;
+    if (request.outline > 0) {
+        if (TTF_Font* outlineFont = Font(request)) {
+            entry.outline = TextureFromTextSurface(TTF_RenderUTF8_Blended(outlineFont, m_TextScratch.c_str(), white));
+            if (entry.outline != nullptr)
+                entry.bytes += static_cast<size_t>(entry.outline->Width()) * entry.outline->Height() * 4;
+        }
+    }
+    entry.key = m_KeyScratch;
+    m_TextBytes += entry.bytes;
+    m_TextEntries.push_front(std::move(entry));
+    m_TextIndex.emplace(std::string_view(m_TextEntries.front().key), m_TextEntries.begin());
+    TrimTextCache();
+    return &m_TextEntries.front();
+}
+
+void SdlPainter::TrimTextCache() {
+    // The newest entry always stays, however large, so the line being drawn exists.
+    while (m_TextEntries.size() > 1 &&
+           (m_TextEntries.size() > m_Options.textCacheEntries || m_TextBytes > m_Options.textCacheBytes)) {
+        TextEntry& oldest = m_TextEntries.back();
+        m_TextBytes -= oldest.bytes;
+        m_TextIndex.erase(std::string_view(oldest.key));
+        m_TextEntries.pop_back();
+    }
+}
+
+Vec2 SdlPainter::MeasureText(std::string_view utf8, const TextStyle& style) {
+    utf8 = Truncated(utf8);
+    FontRequest request = RequestFor(style);
+    if (const TextEntry* cached = CachedLine(utf8, request)) {
+        return {static_cast<float>(cached->width), static_cast<float>(cached->height)};
+    }
+    request.outline = 0;
+    TTF_Font* font = Font(request);
+    if (font == nullptr) return {};
+    if (utf8.empty()) return {0, static_cast<float>(TTF_FontHeight(font))};
+    m_TextScratch.assign(utf8);
+    int width = 0, height = 0;
+    if (TTF_SizeUTF8(font, m_TextScratch.c_str(), &width, &height) != 0) return {};
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+void SdlPainter::DrawText(std::string_view utf8, Vec2 origin, const TextStyle& style) {
+    utf8 = Truncated(utf8);
+    if (utf8.empty() || m_ClipEmpty || style.color.a <= 0) return;
+    const TextEntry* entry = RenderLine(utf8, RequestFor(style));
+    if (entry == nullptr) return;
+    const float top = static_cast<float>(m_TargetHeight) - origin.y - static_cast<float>(entry->height);
+    auto draw = [this](const TexturePtr& texture, Color color, SDL_FRect target) {
+        SDL_Texture* native = static_cast<const SdlTexture&>(*texture).Native();
+        SDL_SetTextureColorMod(native, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+        SDL_SetTextureAlphaMod(native, ToByte(color.a));
+        SDL_RenderCopyF(m_Renderer, native, nullptr, &target);
+    };
+    if (entry->outline != nullptr && style.outlineColor.a > 0) {
+        // The outlined glyphs are the same line grown on every side; centre them on the fill.
+        const float outlineWidth = static_cast<float>(entry->outline->Width());
+        const float outlineHeight = static_cast<float>(entry->outline->Height());
+        Color outline = style.outlineColor;
+        outline.a *= style.color.a;  // a fading line fades its outline with it
+        draw(entry->outline, outline,
+             SDL_FRect{origin.x - (outlineWidth - static_cast<float>(entry->width)) * 0.5f,
+                       top - (outlineHeight - static_cast<float>(entry->height)) * 0.5f, outlineWidth,
+                       outlineHeight});
+    }
+    draw(entry->fill, style.color,
+         SDL_FRect{origin.x, top, static_cast<float>(entry->width), static_cast<float>(entry->height)});
+}
+
+}  // namespace keldra::engine
