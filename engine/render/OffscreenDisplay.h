@@ -1,7 +1,9 @@
 #pragma once
-// A display with no window: SDL's software renderer drawing into a surface in memory. Works
-// without a video driver (SDL_VIDEODRIVER=dummy, or SDL's video never started), which is how
-// headless runs and tests draw.
+// A display with no window: an image in memory, drawn on the CPU. Works without a video
+// driver (SDL_VIDEODRIVER=dummy, or SDL's video never started), which is how headless runs
+// and tests draw. It paints with the software rasteriser, as a window without a GPU does; it
+// can instead go through SDL's own software renderer, the path GPU windows take, so that path
+// is testable without a GPU too.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +25,7 @@ struct Rgba8 {
 struct OffscreenOptions {
     int width = 540;
     int height = 960;
+    bool throughSdlRenderer = false;
     SdlPainterOptions painter;
 };
 
@@ -48,9 +51,10 @@ public:
 
 private:
     OffscreenDisplay(SDL_Surface* surface, SDL_Renderer* renderer, SdlPainterOptions options);
+    void Flush();
 
     SDL_Surface* m_Surface;
-    SDL_Renderer* m_Renderer;
+    SDL_Renderer* m_Renderer;  // null when drawing with the rasteriser
     std::unique_ptr<SdlPainter> m_Painter;
 };
 

@@ -1,3 +1,8 @@
+// GCC 12 at -O3 reports a false -Wrestrict inside std::string when it inlines the list codec's
+// error-location text (std::vector<Vec2> fields); the code is correct.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 #include "engine/render/RenderComponents.h"
 
 #include "engine/core/Registry.h"

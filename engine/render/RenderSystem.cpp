@@ -67,7 +67,7 @@ void RenderSystem::PaintSky(Painter& painter) {
     const PaintVertex vertices[4] = {
         {{0, 0}, bottom, {0, 1}}, {{width, 0}, bottom, {1, 1}}, {{width, height}, top, {1, 0}}, {{0, height}, top, {0, 0}}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    painter.Clear(Color::Black());
+    if (top.a < 1 || bottom.a < 1) painter.Clear(Color::Black());  // an opaque sky covers everything anyway
     painter.DrawTriangles(vertices, indices, nullptr);
 }
 

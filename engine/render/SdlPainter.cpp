@@ -14,11 +14,15 @@ namespace keldra::engine {
 
 class SdlTexture final : public Texture {
 public:
-    SdlTexture(SDL_Texture* texture, int width, int height, std::shared_ptr<SdlPainter::RendererLife> life)
-        : m_Texture(texture), m_Width(width), m_Height(height), m_Life(std::move(life)) {}
+    // Exactly one of `texture` (renderer painters) and `surface` (surface painters) is set;
+    // the texture takes ownership of it.
+    SdlTexture(SDL_Texture* texture, SDL_Surface* surface, int width, int height,
+               std::shared_ptr<SdlPainter::RendererLife> life)
+        : m_Texture(texture), m_Surface(surface), m_Width(width), m_Height(height), m_Life(std::move(life)) {}
     ~SdlTexture() override {
         // Once the renderer is gone SDL has freed the texture with it.
-        if (m_Life->alive) SDL_DestroyTexture(m_Texture);
+        if (m_Texture != nullptr && m_Life->alive) SDL_DestroyTexture(m_Texture);
+        if (m_Surface != nullptr) SDL_FreeSurface(m_Surface);
     }
     SdlTexture(const SdlTexture&) = delete;
     SdlTexture& operator=(const SdlTexture&) = delete;
@@ -26,10 +30,15 @@ public:
     int Width() const override { return m_Width; }
     int Height() const override { return m_Height; }
     SDL_Texture* Native() const { return m_Texture; }
+    TexelView Texels() const {
+        if (m_Surface == nullptr) return {};
+        return {static_cast<const uint32_t*>(m_Surface->pixels), m_Surface->w, m_Surface->h, m_Surface->pitch / 4};
+    }
     const SdlPainter::RendererLife* Life() const { return m_Life.get(); }
 
 private:
     SDL_Texture* m_Texture;
+    SDL_Surface* m_Surface;
     int m_Width, m_Height;
     std::shared_ptr<SdlPainter::RendererLife> m_Life;
 };
@@ -78,9 +87,35 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, SdlPainterOptions options)
     if (TTF_Init() != 0) LogError("text: SDL_ttf failed to start: ", TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
     int width = 0, height = 0;
-    if (m_Renderer != nullptr) SDL_GetRendererOutputSize(m_Renderer, &width, &height);
+    SDL_GetRendererOutputSize(m_Renderer, &width, &height);
     SetTargetSize(width, height);
-    if (m_Renderer != nullptr) SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlPainter::SdlPainter(SDL_Surface* surface, SdlPainterOptions options)
+    : m_Options(std::move(options)), m_Life(std::make_shared<RendererLife>()) {
+    if (TTF_Init() != 0) LogError("text: SDL_ttf failed to start: ", TTF_GetError());
+    IMG_Init(IMG_INIT_PNG);
+    SetSurface(surface, 0, 0, surface->w, surface->h);
+}
+
+void SdlPainter::SetSurface(SDL_Surface* surface, int areaX, int areaY, int areaWidth, int areaHeight) {
+    // Only 32-bit pixels with red, green and blue where ARGB keeps them are drawn into.
+    const bool usable = surface != nullptr && surface->format->BytesPerPixel == 4 &&
+                        surface->format->Rmask == 0x00FF0000u && surface->format->Gmask == 0x0000FF00u &&
+                        surface->format->Bmask == 0x000000FFu;
+    areaX = std::clamp(areaX, 0, usable ? surface->w : 0);
+    areaY = std::clamp(areaY, 0, usable ? surface->h : 0);
+    areaWidth = usable ? std::clamp(areaWidth, 0, surface->w - areaX) : 0;
+    areaHeight = usable ? std::clamp(areaHeight, 0, surface->h - areaY) : 0;
+    PixelView view;
+    if (usable) {
+        const int stride = surface->pitch / 4;
+        view = {static_cast<uint32_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(areaY) * stride + areaX, areaWidth,
+                areaHeight, stride};
+    }
+    m_Raster.SetTarget(view);
+    SetTargetSize(areaWidth, areaHeight);
 }
 
 SdlPainter::~SdlPainter() {
@@ -102,6 +137,10 @@ void SdlPainter::SetTargetSize(int width, int height) {
 
 void SdlPainter::Clear(Color color) {
     if (m_ClipEmpty) return;
+    if (DrawsIntoSurface()) {
+        m_Raster.Fill(SoftwareRaster::Pack(color.r, color.g, color.b, color.a));
+        return;
+    }
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_Renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
     SDL_RenderFillRect(m_Renderer, nullptr);
@@ -135,6 +174,29 @@ void SdlPainter::DrawTriangles(std::span<const PaintVertex> vertices, std::span<
         }
         return;
     }
+    SdlTexture* native = Resolve(texture);
+    if (DrawsIntoSurface()) {
+        const TexelView texels = native != nullptr ? native->Texels() : TexelView{};
+        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+            // Two triangles making an upright rectangle (most of the UI) take the fast path.
+            if (i + 5 < indices.size() && DrawRectQuad(vertices, &indices[i], native)) {
+                i += 3;
+                continue;
+            }
+            // So does a fan of one colour around a convex outline (round shapes, mesh faces).
+            if (native == nullptr) {
+                if (const size_t fan = DrawFlatFan(vertices, indices.subspan(i)); fan > 0) {
+                    i += fan * 3 - 3;
+                    continue;
+                }
+            }
+            m_Raster.DrawTriangle(ToRaster(vertices[static_cast<size_t>(indices[i])]),
+                                  ToRaster(vertices[static_cast<size_t>(indices[i + 1])]),
+                                  ToRaster(vertices[static_cast<size_t>(indices[i + 2])]),
+                                  native != nullptr ? &texels : nullptr);
+        }
+        return;
+    }
     m_Vertices.resize(vertices.size());
     const float height = static_cast<float>(m_TargetHeight);
     for (size_t i = 0; i < vertices.size(); ++i) {
@@ -145,7 +207,6 @@ void SdlPainter::DrawTriangles(std::span<const PaintVertex> vertices, std::span<
                         ToByte(source.color.a)};
         target.tex_coord = {source.uv.x, source.uv.y};
     }
-    SdlTexture* native = Resolve(texture);
     SDL_RenderGeometry(m_Renderer, native != nullptr ? native->Native() : nullptr, m_Vertices.data(), vertexCount,
                        indices.data(), static_cast<int>(indices.size()));
 }
@@ -169,9 +230,12 @@ void SdlPainter::PopClip() {
 
 void SdlPainter::ApplyClip() {
     m_ClipEmpty = false;
-    if (m_Renderer == nullptr) return;
     if (m_ClipStack.empty()) {
-        SDL_RenderSetClipRect(m_Renderer, nullptr);
+        if (DrawsIntoSurface()) {
+            m_Raster.ClearClip();
+        } else {
+            SDL_RenderSetClipRect(m_Renderer, nullptr);
+        }
         return;
     }
     const SDL_Rect rect = ToSdlRect(m_ClipStack.back(), m_TargetHeight);
@@ -180,7 +244,104 @@ void SdlPainter::ApplyClip() {
         m_ClipEmpty = true;
         return;
     }
-    SDL_RenderSetClipRect(m_Renderer, &rect);
+    if (DrawsIntoSurface()) {
+        m_Raster.SetClip(rect.x, rect.y, rect.x + rect.w, rect.y + rect.h);
+        m_ClipEmpty = m_Raster.ClipIsEmpty();
+    } else {
+        SDL_RenderSetClipRect(m_Renderer, &rect);
+    }
+}
+
+size_t SdlPainter::DrawFlatFan(std::span<const PaintVertex> vertices, std::span<const int> indices) {
+    // Triangles (c, k, k+1), (c, k+1, k+2), ... all of the first one's colour.
+    const int centre = indices[0];
+    const Color color = vertices[static_cast<size_t>(centre)].color;
+    size_t triangles = 0;
+    m_FanCorners.clear();
+    m_FanCorners.push_back(ToRaster(vertices[static_cast<size_t>(centre)]));
+    for (size_t i = 0; i + 2 < indices.size(); i += 3, ++triangles) {
+        const int b = indices[i + 1], c = indices[i + 2];
+        if (indices[i] != centre || (triangles > 0 && b != indices[i - 1])) break;
+        if (!(vertices[static_cast<size_t>(b)].color == color) || !(vertices[static_cast<size_t>(c)].color == color)) break;
+        if (triangles == 0) m_FanCorners.push_back(ToRaster(vertices[static_cast<size_t>(b)]));
+        m_FanCorners.push_back(ToRaster(vertices[static_cast<size_t>(c)]));
+    }
+    if (triangles < 2) return 0;
+    m_FanPointers.clear();
+    for (const RasterVertex& corner : m_FanCorners) m_FanPointers.push_back(&corner);
+    const bool drawn = m_Raster.DrawConvexPolygon(m_FanPointers.data(), static_cast<int>(m_FanPointers.size()),
+                                                  SoftwareRaster::Pack(color.r, color.g, color.b, color.a));
+    return drawn ? triangles : 0;
+}
+
+RasterVertex SdlPainter::ToRaster(const PaintVertex& vertex) const {
+    constexpr float UV_LIMIT = 1e4f;  // keeps texel arithmetic in range for any input
+    return RasterVertex{vertex.position.x,
+                        static_cast<float>(m_TargetHeight) - vertex.position.y,
+                        vertex.color.r,
+                        vertex.color.g,
+                        vertex.color.b,
+                        vertex.color.a,
+                        Clamp(vertex.uv.x, -UV_LIMIT, UV_LIMIT),
+                        Clamp(vertex.uv.y, -UV_LIMIT, UV_LIMIT)};
+}
+
+bool SdlPainter::DrawRectQuad(std::span<const PaintVertex> vertices, const int* six, const SdlTexture* texture) {
+    // Two triangles sharing a diagonal of an upright rectangle, one colour, texture
+    // coordinates that follow the axes: exactly the rectangle, so draw it as one.
+    int corners[4];
+    int count = 0;
+    for (int i = 0; i < 6; ++i) {
+        bool seen = false;
+        for (int j = 0; j < count; ++j) seen = seen || corners[j] == six[i];
+        if (!seen) {
+            if (count == 4) return false;
+            corners[count++] = six[i];
+        }
+    }
+    if (count != 4) return false;
+    int shared[2], sharedCount = 0;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 3; j < 6; ++j) {
+            if (six[i] == six[j] && sharedCount < 2) shared[sharedCount++] = six[i];
+        }
+    }
+    if (sharedCount != 2) return false;
+    const PaintVertex& first = vertices[static_cast<size_t>(corners[0])];
+    float left = first.position.x, right = left, bottom = first.position.y, top = bottom;
+    for (int corner : corners) {
+        const PaintVertex& v = vertices[static_cast<size_t>(corner)];
+        if (!(v.color == first.color)) return false;
+        left = std::min(left, v.position.x);
+        right = std::max(right, v.position.x);
+        bottom = std::min(bottom, v.position.y);
+        top = std::max(top, v.position.y);
+    }
+    float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
+    for (int corner : corners) {
+        const PaintVertex& v = vertices[static_cast<size_t>(corner)];
+        const bool onLeft = v.position.x == left, onBottom = v.position.y == bottom;
+        if (!onLeft && v.position.x != right) return false;
+        if (!onBottom && v.position.y != top) return false;
+        (onLeft ? uLeft : uRight) = v.uv.x;
+        (onBottom ? vBottom : vTop) = v.uv.y;
+    }
+    for (int corner : corners) {
+        const PaintVertex& v = vertices[static_cast<size_t>(corner)];
+        if (v.uv.x != (v.position.x == left ? uLeft : uRight) || v.uv.y != (v.position.y == bottom ? vBottom : vTop))
+            return false;
+    }
+    const PaintVertex& a = vertices[static_cast<size_t>(shared[0])];
+    const PaintVertex& b = vertices[static_cast<size_t>(shared[1])];
+    if (a.position.x == b.position.x || a.position.y == b.position.y) return false;  // shared edge is a side
+    const float height = static_cast<float>(m_TargetHeight);
+    const RasterVertex color = ToRaster(first);
+    TexelView texels;
+    if (texture != nullptr) texels = texture->Texels();
+    m_Raster.DrawRect(left, height - top, right, height - bottom, color, texture != nullptr ? &texels : nullptr,
+                      Clamp(uLeft, -1e4f, 1e4f), Clamp(vTop, -1e4f, 1e4f), Clamp(uRight, -1e4f, 1e4f),
+                      Clamp(vBottom, -1e4f, 1e4f));
+    return true;
 }
 
 Result<TexturePtr> SdlPainter::LoadTexture(const std::string& path) {
@@ -191,19 +352,29 @@ Result<TexturePtr> SdlPainter::LoadTexture(const std::string& path) {
         SDL_FreeSurface(loaded);
         return Error{path + ": image larger than " + std::to_string(MAX_TEXTURE_SIZE) + " pixels a side"};
     }
-    // One pixel layout for every texture keeps the software renderer on its fast blitters.
+    // One pixel layout for every texture keeps drawing on the fast paths.
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (converted == nullptr) return Error{path + ": cannot convert image: " + SDL_GetError()};
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_Renderer, converted);
-    const int width = converted->w, height = converted->h;
-    SDL_FreeSurface(converted);
-    if (texture == nullptr) return Error{path + ": cannot make a texture: " + SDL_GetError()};
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    TexturePtr result = std::make_shared<SdlTexture>(texture, width, height, m_Life);
+    TexturePtr result = TextureFromSurface(converted);
+    if (result == nullptr) return Error{path + ": cannot make a texture: " + SDL_GetError()};
     m_Textures.emplace(path, result);
     return result;
+}
+
+TexturePtr SdlPainter::TextureFromSurface(SDL_Surface* surface) {
+    if (surface == nullptr) return nullptr;
+    const int width = surface->w, height = surface->h;
+    if (DrawsIntoSurface()) {
+        SoftwareRaster::Premultiply(static_cast<uint32_t*>(surface->pixels), width, height, surface->pitch / 4);
+        return std::make_shared<SdlTexture>(nullptr, surface, width, height, m_Life);
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_Renderer, surface);
+    SDL_FreeSurface(surface);
+    if (texture == nullptr) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return std::make_shared<SdlTexture>(texture, nullptr, width, height, m_Life);
 }
 
 void SdlPainter::ReleaseUnusedTextures() {
@@ -217,19 +388,16 @@ TexturePtr SdlPainter::CreateTexture(int width, int height, std::span<const uint
                  " bytes of pixels: wrong size, no texture made");
         return nullptr;
     }
-    std::vector<uint8_t> converted(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4, SDL_PIXELFORMAT_ARGB8888,
-                      converted.data(), width * 4);
-    SDL_Texture* texture =
-        SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (texture == nullptr) {
-        LogError("painter: cannot make a ", width, "x", height, " texture: ", SDL_GetError());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        LogError("painter: cannot make a ", width, "x", height, " image: ", SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(texture, nullptr, converted.data(), width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::make_shared<SdlTexture>(texture, width, height, m_Life);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4, SDL_PIXELFORMAT_ARGB8888,
+                      surface->pixels, surface->pitch);
+    TexturePtr texture = TextureFromSurface(surface);
+    if (texture == nullptr) LogError("painter: cannot make a ", width, "x", height, " texture: ", SDL_GetError());
+    return texture;
 }
 
 // --- text ---
@@ -296,16 +464,16 @@ const SdlPainter::TextEntry* SdlPainter::CachedLine(std::string_view utf8, FontR
 
 TexturePtr SdlPainter::TextureFromTextSurface(SDL_Surface* surface) {
     if (surface == nullptr) return nullptr;
-    TexturePtr result;
-    if (surface->w <= MAX_TEXTURE_SIZE && surface->h <= MAX_TEXTURE_SIZE) {
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(m_Renderer, surface);
-        if (texture != nullptr) {
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            result = std::make_shared<SdlTexture>(texture, surface->w, surface->h, m_Life);
-        }
+    if (surface->w > MAX_TEXTURE_SIZE || surface->h > MAX_TEXTURE_SIZE) {
+        SDL_FreeSurface(surface);
+        return nullptr;
     }
-    SDL_FreeSurface(surface);
-    return result;
+    SDL_Surface* converted = surface;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+    }
+    return TextureFromSurface(converted);
 }
 
 const SdlPainter::TextEntry* SdlPainter::RenderLine(std::string_view utf8, FontRequest request) {
@@ -370,25 +538,32 @@ void SdlPainter::DrawText(std::string_view utf8, Vec2 origin, const TextStyle& s
     const TextEntry* entry = RenderLine(utf8, RequestFor(style));
     if (entry == nullptr) return;
     const float top = static_cast<float>(m_TargetHeight) - origin.y - static_cast<float>(entry->height);
-    auto draw = [this](const TexturePtr& texture, Color color, SDL_FRect target) {
-        SDL_Texture* native = static_cast<const SdlTexture&>(*texture).Native();
-        SDL_SetTextureColorMod(native, ToByte(color.r), ToByte(color.g), ToByte(color.b));
-        SDL_SetTextureAlphaMod(native, ToByte(color.a));
-        SDL_RenderCopyF(m_Renderer, native, nullptr, &target);
-    };
+    const float width = static_cast<float>(entry->width), height = static_cast<float>(entry->height);
     if (entry->outline != nullptr && style.outlineColor.a > 0) {
         // The outlined glyphs are the same line grown on every side; centre them on the fill.
         const float outlineWidth = static_cast<float>(entry->outline->Width());
         const float outlineHeight = static_cast<float>(entry->outline->Height());
         Color outline = style.outlineColor;
         outline.a *= style.color.a;  // a fading line fades its outline with it
-        draw(entry->outline, outline,
-             SDL_FRect{origin.x - (outlineWidth - static_cast<float>(entry->width)) * 0.5f,
-                       top - (outlineHeight - static_cast<float>(entry->height)) * 0.5f, outlineWidth,
-                       outlineHeight});
+        DrawTextureRect(static_cast<const SdlTexture&>(*entry->outline), origin.x - (outlineWidth - width) * 0.5f,
+                        top - (outlineHeight - height) * 0.5f, outlineWidth, outlineHeight, outline);
     }
-    draw(entry->fill, style.color,
-         SDL_FRect{origin.x, top, static_cast<float>(entry->width), static_cast<float>(entry->height)});
+    DrawTextureRect(static_cast<const SdlTexture&>(*entry->fill), origin.x, top, width, height, style.color);
+}
+
+void SdlPainter::DrawTextureRect(const SdlTexture& texture, float left, float top, float width, float height,
+                                 Color color) {
+    if (DrawsIntoSurface()) {
+        const TexelView texels = texture.Texels();
+        m_Raster.DrawRect(left, top, left + width, top + height, RasterVertex{0, 0, color.r, color.g, color.b, color.a},
+                          &texels);
+        return;
+    }
+    SDL_Texture* native = texture.Native();
+    SDL_SetTextureColorMod(native, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+    SDL_SetTextureAlphaMod(native, ToByte(color.a));
+    const SDL_FRect target{left, top, width, height};
+    SDL_RenderCopyF(m_Renderer, native, nullptr, &target);
 }
 
 }  // namespace keldra::engine

@@ -1,7 +1,11 @@
 #pragma once
-// The painter over an SDL_Renderer: a window's renderer or SDL's software renderer drawing
-// into a surface. The bottom-left origin of the Painter interface is turned into SDL's
-// top-left one here and nowhere else.
+// The painter over SDL, in one of two ways:
+//  - over an SDL_Renderer (a GPU window, or SDL's software renderer when asked for): triangles
+//    through SDL_RenderGeometry, clips through SDL_RenderSetClipRect;
+//  - over an SDL_Surface (a window's framebuffer or an image in memory, when there is no GPU):
+//    everything drawn by SoftwareRaster, several times faster than SDL's software renderer.
+// The bottom-left origin of the Painter interface is turned into SDL's top-left one here and
+// nowhere else.
 //
 // Text is drawn from a bounded cache: each line is rendered once (white, so that colour and
 // fades cost nothing) and kept as a texture until it falls out of the least-recently-used
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "engine/render/Painter.h"
+#include "engine/render/SoftwareRaster.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -48,12 +53,17 @@ public:
     // Borrows the renderer, which must outlive the painter. Textures handed out may outlive
     // both; they simply stop owning anything once the painter is gone.
     explicit SdlPainter(SDL_Renderer* renderer, SdlPainterOptions options = {});
+    // Draws into a 32-bit ARGB (or XRGB) surface; the surface is borrowed.
+    explicit SdlPainter(SDL_Surface* surface, SdlPainterOptions options = {});
     ~SdlPainter() override;
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
 
     // The pixel size of the area drawn into (a window's letterboxed viewport).
     void SetTargetSize(int width, int height);
+    // Surface painters: draw into `area` (top-left pixels) of this surface from now on.
+    void SetSurface(SDL_Surface* surface, int areaX, int areaY, int areaWidth, int areaHeight);
+    bool DrawsIntoSurface() const { return m_Renderer == nullptr; }
     int TargetWidth() const override { return m_TargetWidth; }
     int TargetHeight() const override { return m_TargetHeight; }
 
@@ -114,8 +124,16 @@ private:
     void BuildTextKey(std::string_view utf8, FontRequest request);
     void ApplyClip();
     SdlTexture* Resolve(const Texture* texture);
+    TexturePtr TextureFromSurface(SDL_Surface* argbSurface);  // takes the surface
+    // A texture stretched over a rectangle given in SDL's top-left pixels, multiplied by `color`.
+    void DrawTextureRect(const SdlTexture& texture, float left, float top, float width, float height, Color color);
+    bool DrawRectQuad(std::span<const PaintVertex> vertices, const int* six, const SdlTexture* texture);
+    RasterVertex ToRaster(const PaintVertex& vertex) const;
+    // Draws the convex one-colour fan starting at indices[0]; how many triangles it took.
+    size_t DrawFlatFan(std::span<const PaintVertex> vertices, std::span<const int> indices);
 
-    SDL_Renderer* m_Renderer;
+    SDL_Renderer* m_Renderer = nullptr;
+    SoftwareRaster m_Raster;  // surface painters only
     SdlPainterOptions m_Options;
     std::shared_ptr<RendererLife> m_Life;
     int m_TargetWidth = 0, m_TargetHeight = 0;
@@ -123,6 +141,8 @@ private:
     std::vector<PixelRect> m_ClipStack;  // each entry is already intersected with the one below
     bool m_ClipEmpty = false;
     std::vector<SDL_Vertex> m_Vertices;
+    std::vector<RasterVertex> m_FanCorners;
+    std::vector<const RasterVertex*> m_FanPointers;
 
     std::unordered_map<std::string, TexturePtr> m_Textures;
 

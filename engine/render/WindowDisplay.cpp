@@ -60,14 +60,6 @@ RendererChoice ResolveAutomatic() {
     return RendererChoice::GPU;
 }
 
-int SoftwareDriverIndex() {
-    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
-        SDL_RendererInfo info;
-        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string_view(info.name) == "software") return i;
-    }
-    return -1;
-}
-
 }  // namespace
 
 std::optional<RendererChoice> ParseRendererChoice(std::string_view text) {
@@ -109,8 +101,8 @@ Result<std::unique_ptr<WindowDisplay>> WindowDisplay::Create(WindowOptions optio
 
     const RendererChoice choice =
         options.renderer == RendererChoice::AUTO ? ResolveAutomatic() : options.renderer;
-    // The software renderer's window surface must be a plain framebuffer; SDL would otherwise
-    // put it on a GL texture, bringing back the emulated GL this choice avoids.
+    // The window's framebuffer must be plain memory; SDL would otherwise put it on a GL
+    // texture, bringing back the emulated GL this choice avoids.
     if (choice == RendererChoice::SOFTWARE) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     display->m_Window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -118,43 +110,86 @@ Result<std::unique_ptr<WindowDisplay>> WindowDisplay::Create(WindowOptions optio
                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (display->m_Window == nullptr) return Error{std::string("display: no window: ") + SDL_GetError()};
 
-    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (choice == RendererChoice::GPU) {
+        const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
         display->m_Renderer = SDL_CreateRenderer(display->m_Window, -1, SDL_RENDERER_ACCELERATED | vsync);
         if (display->m_Renderer == nullptr)
-            LogWarning("display: no GPU renderer (", SDL_GetError(), "); using the software renderer");
+            LogWarning("display: no GPU renderer (", SDL_GetError(), "); drawing in software");
     }
-    if (display->m_Renderer == nullptr) {
+    if (display->m_Renderer != nullptr) {
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(display->m_Renderer, &info);
+        display->m_RendererName = info.name;
+        display->m_Vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        display->m_Painter = std::make_unique<SdlPainter>(display->m_Renderer, std::move(options.painter));
+    } else {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        display->m_Renderer = SDL_CreateRenderer(display->m_Window, SoftwareDriverIndex(), SDL_RENDERER_SOFTWARE | vsync);
+        display->m_Software = true;
+        display->m_RendererName = "software";
+        SDL_Surface* target = display->SoftwareTarget();
+        if (target == nullptr) return Error{std::string("display: no window framebuffer: ") + SDL_GetError()};
+        display->m_Painter = std::make_unique<SdlPainter>(target, std::move(options.painter));
     }
-    if (display->m_Renderer == nullptr) return Error{std::string("display: no renderer: ") + SDL_GetError()};
-
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(display->m_Renderer, &info);
-    display->m_RendererName = info.name;
-    display->m_Software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || display->m_RendererName == "software";
-    LogInfo("display: ", options.width, "x", options.height, " window on the '", display->m_RendererName,
-            "' renderer");
-    display->m_Painter = std::make_unique<SdlPainter>(display->m_Renderer, std::move(options.painter));
+    LogInfo("display: ", options.width, "x", options.height, " window drawn by '", display->m_RendererName, "'");
     display->UpdateViewport();
     return display;
 }
 
+SDL_Surface* WindowDisplay::SoftwareTarget() {
+    SDL_Surface* window = SDL_GetWindowSurface(m_Window);  // replaced by SDL after a resize
+    if (window == nullptr) return nullptr;
+    const bool direct = window->format->BytesPerPixel == 4 && window->format->Rmask == 0x00FF0000u &&
+                        window->format->Gmask == 0x0000FF00u && window->format->Bmask == 0x000000FFu;
+    if (direct) return window;
+    // Draw into 32-bit pixels and let SDL convert them once a frame.
+    if (m_Staging == nullptr || m_Staging->w != window->w || m_Staging->h != window->h) {
+        if (m_Staging != nullptr) SDL_FreeSurface(m_Staging);
+        m_Staging = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    }
+    return m_Staging;
+}
+
 WindowDisplay::~WindowDisplay() {
     m_Painter.reset();
+    if (m_Staging != nullptr) SDL_FreeSurface(m_Staging);
     if (m_Renderer != nullptr) SDL_DestroyRenderer(m_Renderer);
     if (m_Window != nullptr) SDL_DestroyWindow(m_Window);
     if (m_VideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void WindowDisplay::UpdateViewport() {
-    SDL_GetRendererOutputSize(m_Renderer, &m_OutputWidth, &m_OutputHeight);
+    if (m_Renderer != nullptr) {
+        SDL_GetRendererOutputSize(m_Renderer, &m_OutputWidth, &m_OutputHeight);
+    } else if (SDL_Surface* target = SoftwareTarget()) {
+        m_OutputWidth = target->w;
+        m_OutputHeight = target->h;
+    }
     m_Viewport = LetterboxRect(m_OutputWidth, m_OutputHeight, ASPECT_WIDTH, ASPECT_HEIGHT);
+}
+
+void WindowDisplay::BeginSoftwareFrame() {
+    SDL_Surface* target = SoftwareTarget();
+    if (target == nullptr) return;
+    // Only the bars are painted black; the game paints its own area.
+    const ViewportRect& v = m_Viewport;
+    const ViewportRect bars[4] = {{0, 0, v.x, m_OutputHeight},
+                                  {v.x + v.width, 0, m_OutputWidth - v.x - v.width, m_OutputHeight},
+                                  {v.x, 0, v.width, v.y},
+                                  {v.x, v.y + v.height, v.width, m_OutputHeight - v.y - v.height}};
+    for (const ViewportRect& bar : bars) {
+        if (bar.width <= 0 || bar.height <= 0) continue;
+        m_Painter->SetSurface(target, bar.x, bar.y, bar.width, bar.height);
+        m_Painter->Clear(Color::Black());
+    }
+    m_Painter->SetSurface(target, m_Viewport.x, m_Viewport.y, m_Viewport.width, m_Viewport.height);
 }
 
 void WindowDisplay::BeginFrame() {
     UpdateViewport();
+    if (m_Renderer == nullptr) {
+        BeginSoftwareFrame();
+        return;
+    }
     SDL_RenderSetViewport(m_Renderer, nullptr);
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
@@ -164,7 +199,16 @@ void WindowDisplay::BeginFrame() {
     m_Painter->SetTargetSize(m_Viewport.width, m_Viewport.height);
 }
 
-void WindowDisplay::EndFrame() { SDL_RenderPresent(m_Renderer); }
+void WindowDisplay::EndFrame() {
+    if (m_Renderer != nullptr) {
+        SDL_RenderPresent(m_Renderer);
+        return;
+    }
+    if (m_Staging != nullptr) {
+        if (SDL_Surface* window = SDL_GetWindowSurface(m_Window)) SDL_BlitSurface(m_Staging, nullptr, window, nullptr);
+    }
+    SDL_UpdateWindowSurface(m_Window);
+}
 
 Vec2 WindowDisplay::WindowToScreen(Vec2 windowPoint) const {
     int windowWidth = 0, windowHeight = 0;

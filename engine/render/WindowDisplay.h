@@ -4,7 +4,9 @@
 // input maps window coordinates into it with WindowToScreen.
 //
 // The renderer is chosen so that a machine without a GPU does not pay for GL emulated on the
-// CPU (several times the memory and CPU of SDL's own software renderer).
+// CPU (several times the memory and CPU of drawing in software). Without a GPU the window's
+// own framebuffer is drawn into by the software rasteriser; with one, SDL's accelerated
+// renderer is used.
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace keldra::engine {
 
@@ -70,19 +73,25 @@ public:
     Vec2 NormalizedToScreen(Vec2 normalizedPoint) const;
 
     bool IsSoftware() const { return m_Software; }
+    // Whether presenting waits for the display; when not, the frame loop must pace itself.
+    bool HasVsync() const { return m_Vsync; }
     const std::string& RendererName() const { return m_RendererName; }
     SDL_Window* NativeWindow() const { return m_Window; }
 
 private:
     WindowDisplay() = default;
     void UpdateViewport();
+    void BeginSoftwareFrame();
+    SDL_Surface* SoftwareTarget();
 
     SDL_Window* m_Window = nullptr;
     SDL_Renderer* m_Renderer = nullptr;
     std::unique_ptr<SdlPainter> m_Painter;
+    SDL_Surface* m_Staging = nullptr;  // when the window's pixels are not 32-bit RGB
     ViewportRect m_Viewport;
     int m_OutputWidth = 0, m_OutputHeight = 0;
     bool m_Software = false;
+    bool m_Vsync = false;
     bool m_VideoStarted = false;
     std::string m_RendererName;
 };
