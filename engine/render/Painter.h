@@ -54,6 +54,7 @@ public:
     virtual int TargetWidth() const = 0;
     virtual int TargetHeight() const = 0;
 
+    // Replaces everything inside the current clip (the whole target without one) with `color`.
     virtual void Clear(Color color) = 0;
     // Triangles given by index triples into `vertices`; `texture` may be null.
     virtual void DrawTriangles(std::span<const PaintVertex> vertices, std::span<const int> indices,
@@ -75,6 +76,8 @@ public:
     // Convenience over DrawTriangles.
     void FillRect(PixelRect rect, Color color);
     void FillPolygon(std::span<const Vec2> convexPoints, Color color);
+    // The whole texture stretched over `rect`, multiplied by `tint`.
+    void DrawImage(const Texture& texture, PixelRect rect, Color tint = Color::White());
 };
 
 }  // namespace keldra::engine
