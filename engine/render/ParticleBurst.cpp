@@ -59,7 +59,9 @@ void ParticleBurst::Simulate(float seconds) {
     std::erase_if(m_Particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
 }
 
-void ParticleBurst::Update() { Simulate(GetTime().DeltaTime()); }
+void ParticleBurst::Update() {
+    Simulate(GetTime().DeltaTime());
+}
 
 void ParticleBurst::Draw(RenderContext& context) {
     if (m_Particles.empty()) return;

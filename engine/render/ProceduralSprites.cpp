@@ -7,7 +7,9 @@ namespace keldra::engine {
 
 namespace {
 
-int ClampSide(int side) { return std::clamp(side, 1, ProceduralSprites::MAX_SIDE); }
+int ClampSide(int side) {
+    return std::clamp(side, 1, ProceduralSprites::MAX_SIDE);
+}
 
 RgbaImage Blank(int width, int height) {
     RgbaImage image;
@@ -31,7 +33,8 @@ RgbaImage FromDistance(int width, int height, Distance distance) {
     RgbaImage image = Blank(width, height);
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            const float coverage = Clamp01(0.5f - distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+            const float coverage =
+                Clamp01(0.5f - distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
             Put(image, x, y, {1, 1, 1, coverage});
         }
     }
@@ -42,9 +45,8 @@ RgbaImage FromDistance(int width, int height, Distance distance) {
 
 RgbaImage ProceduralSprites::Circle(int diameter) {
     const float radius = static_cast<float>(ClampSide(diameter)) * 0.5f;
-    return FromDistance(diameter, diameter, [radius](float x, float y) {
-        return std::hypot(x - radius, y - radius) - radius;
-    });
+    return FromDistance(diameter, diameter,
+                        [radius](float x, float y) { return std::hypot(x - radius, y - radius) - radius; });
 }
 
 RgbaImage ProceduralSprites::RoundedRect(int width, int height, float cornerRadius) {
@@ -65,7 +67,9 @@ RgbaImage ProceduralSprites::SoftDot(int diameter) {
     const float radius = static_cast<float>(image.width) * 0.5f;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            const float t = Clamp01(std::hypot(static_cast<float>(x) + 0.5f - radius, static_cast<float>(y) + 0.5f - radius) / radius);
+            const float t = Clamp01(
+                std::hypot(static_cast<float>(x) + 0.5f - radius, static_cast<float>(y) + 0.5f - radius) /
+                radius);
             const float falloff = 1 - t * t * (3 - 2 * t);  // smooth to zero at the rim
             Put(image, x, y, {1, 1, 1, falloff});
         }
@@ -76,7 +80,8 @@ RgbaImage ProceduralSprites::SoftDot(int diameter) {
 RgbaImage ProceduralSprites::Gradient(int width, int height, Color top, Color bottom) {
     RgbaImage image = Blank(width, height);
     for (int y = 0; y < image.height; ++y) {
-        const float t = image.height > 1 ? static_cast<float>(y) / static_cast<float>(image.height - 1) : 0.0f;
+        const float t =
+            image.height > 1 ? static_cast<float>(y) / static_cast<float>(image.height - 1) : 0.0f;
         const Color row = Color::Lerp(top, bottom, t);
         for (int x = 0; x < image.width; ++x) Put(image, x, y, row);
     }
@@ -85,10 +90,14 @@ RgbaImage ProceduralSprites::Gradient(int width, int height, Color top, Color bo
 
 RgbaImage ProceduralSprites::Make(const ProceduralSpriteSpec& spec) {
     switch (spec.shape) {
-        case ProceduralShape::CIRCLE: return Circle(spec.width);
-        case ProceduralShape::ROUNDED_RECT: return RoundedRect(spec.width, spec.height, spec.cornerRadius);
-        case ProceduralShape::SOFT_DOT: return SoftDot(spec.width);
-        case ProceduralShape::GRADIENT: return Gradient(spec.width, spec.height, spec.top, spec.bottom);
+        case ProceduralShape::CIRCLE:
+            return Circle(spec.width);
+        case ProceduralShape::ROUNDED_RECT:
+            return RoundedRect(spec.width, spec.height, spec.cornerRadius);
+        case ProceduralShape::SOFT_DOT:
+            return SoftDot(spec.width);
+        case ProceduralShape::GRADIENT:
+            return Gradient(spec.width, spec.height, spec.top, spec.bottom);
     }
     return Circle(spec.width);
 }
@@ -105,7 +114,8 @@ void ProceduralSprites::AppendKey(const ProceduralSpriteSpec& spec, std::string&
     number(ClampSide(spec.width));
     switch (spec.shape) {
         case ProceduralShape::CIRCLE:
-        case ProceduralShape::SOFT_DOT: break;
+        case ProceduralShape::SOFT_DOT:
+            break;
         case ProceduralShape::ROUNDED_RECT:
             number(ClampSide(spec.height));
             number(std::lround(spec.cornerRadius * 4));

@@ -19,10 +19,11 @@ struct RgbaImage {
 enum class ProceduralShape { CIRCLE, ROUNDED_RECT, SOFT_DOT, GRADIENT };
 template <>
 struct EnumNames<ProceduralShape> {
-    static constexpr std::pair<const char*, ProceduralShape> VALUES[] = {{"CIRCLE", ProceduralShape::CIRCLE},
-                                                                         {"ROUNDED_RECT", ProceduralShape::ROUNDED_RECT},
-                                                                         {"SOFT_DOT", ProceduralShape::SOFT_DOT},
-                                                                         {"GRADIENT", ProceduralShape::GRADIENT}};
+    static constexpr std::pair<const char*, ProceduralShape> VALUES[] = {
+        {"CIRCLE", ProceduralShape::CIRCLE},
+        {"ROUNDED_RECT", ProceduralShape::ROUNDED_RECT},
+        {"SOFT_DOT", ProceduralShape::SOFT_DOT},
+        {"GRADIENT", ProceduralShape::GRADIENT}};
 };
 
 struct ProceduralSpriteSpec {

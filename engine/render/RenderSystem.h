@@ -26,7 +26,7 @@ struct AmbientLight {
     Color color = Color::White();
     float intensity = 1;
     Vec3 lightDirection{-0.35f, -0.75f, 0.55f};  // the way the light travels
-    Color skyColor{0.19f, 0.30f, 0.47f, 1};       // the top of the sky
+    Color skyColor{0.19f, 0.30f, 0.47f, 1};      // the top of the sky
     Color skyHorizonColor{0.19f, 0.30f, 0.47f, 1};
     bool skyGradient = false;  // top to horizon (bottom of the screen); otherwise skyColor alone
 

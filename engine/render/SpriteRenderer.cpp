@@ -44,7 +44,8 @@ const Texture* SpriteRenderer::Resolve(RenderContext& context) {
         if (loaded) {
             m_Texture = loaded.Value();
         } else {
-            LogError(GetGameObject().Name(), ": SpriteRenderer m_Sprite '", m_Sprite, "': ", loaded.ErrorMessage());
+            LogError(GetGameObject().Name(), ": SpriteRenderer m_Sprite '", m_Sprite,
+                     "': ", loaded.ErrorMessage());
             m_LoadFailed = true;
         }
     }
@@ -57,16 +58,20 @@ void SpriteRenderer::Draw(RenderContext& context) {
     Vec2 size = m_Size;
     if (size.x <= 0 || size.y <= 0) {
         const float perUnit = m_PixelsPerUnit > 0 ? m_PixelsPerUnit : 100;
-        size = {static_cast<float>(texture->Width()) / perUnit, static_cast<float>(texture->Height()) / perUnit};
+        size = {static_cast<float>(texture->Width()) / perUnit,
+                static_cast<float>(texture->Height()) / perUnit};
     }
     const Color tint = m_Lit ? Color{m_Color.r * context.light.Tint().r, m_Color.g * context.light.Tint().g,
                                      m_Color.b * context.light.Tint().b, m_Color.a}
                              : m_Color;
     if (tint.a <= 0) return;
     const float halfWidth = size.x * 0.5f, halfHeight = size.y * 0.5f;
-    const Vec3 corners[4] = {{-halfWidth, -halfHeight, 0}, {halfWidth, -halfHeight, 0}, {halfWidth, halfHeight, 0},
+    const Vec3 corners[4] = {{-halfWidth, -halfHeight, 0},
+                             {halfWidth, -halfHeight, 0},
+                             {halfWidth, halfHeight, 0},
                              {-halfWidth, halfHeight, 0}};
-    const float left = m_FlipX ? 1.0f : 0.0f, right = 1 - left, bottom = m_FlipY ? 1.0f : 0.0f, top = 1 - bottom;
+    const float left = m_FlipX ? 1.0f : 0.0f, right = 1 - left, bottom = m_FlipY ? 1.0f : 0.0f,
+                top = 1 - bottom;
     const Vec2 uv[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
     context.shapes.Begin(GetTransform().LocalToWorld(), texture);
     context.shapes.AddPolygon(corners, uv, tint);

@@ -37,9 +37,11 @@ TEST(LetterboxTest, RendererChoicesAndSoftwareGlNames) {
     EXPECT_EQ(ParseRendererChoice("auto"), RendererChoice::AUTO);
     EXPECT_EQ(ParseRendererChoice("GPU"), std::nullopt);
     EXPECT_EQ(ParseRendererChoice(""), std::nullopt);
-    for (const char* name : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa Software Rasterizer", "GDI Generic"})
+    for (const char* name :
+         {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa Software Rasterizer", "GDI Generic"})
         EXPECT_TRUE(IsSoftwareGlRenderer(name)) << name;
-    for (const char* name : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce RTX 3060/PCIe/SSE2", "Adreno (TM) 640"})
+    for (const char* name :
+         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce RTX 3060/PCIe/SSE2", "Adreno (TM) 640"})
         EXPECT_FALSE(IsSoftwareGlRenderer(name)) << name;
 }
 
