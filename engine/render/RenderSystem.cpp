@@ -32,8 +32,11 @@ void RenderSystem::RemoveOverlay(RenderOverlay& overlay) {
 }
 
 void RenderSystem::AddCamera(Camera& camera) {
-    if (std::find(m_Cameras.begin(), m_Cameras.end(), &camera) == m_Cameras.end())
-        m_Cameras.push_back(&camera);
+    if (std::find(m_Cameras.begin(), m_Cameras.end(), &camera) == m_Cameras.end()) m_Cameras.push_back(&camera);
+    // Screen-to-world questions may come before the first frame is drawn.
+    const Painter& painter = GetPainter();
+    if (painter.TargetWidth() > 0 && painter.TargetHeight() > 0)
+        camera.SetTargetSize(painter.TargetWidth(), painter.TargetHeight());
 }
 
 void RenderSystem::RemoveCamera(Camera& camera) {
@@ -118,7 +121,11 @@ void RenderSystem::Render() {
     }
     if (m_CameraOrder.empty()) PaintSky(painter);
     for (Camera* camera : m_CameraOrder) DrawThrough(*camera, painter);
-    for (RenderOverlay* overlay : m_Overlays) overlay->DrawOverlay(painter);
+    // A snapshot, so an overlay may add or remove overlays while it draws.
+    m_OverlaySnapshot.assign(m_Overlays.begin(), m_Overlays.end());
+    for (RenderOverlay* overlay : m_OverlaySnapshot) {
+        if (std::find(m_Overlays.begin(), m_Overlays.end(), overlay) != m_Overlays.end()) overlay->DrawOverlay(painter);
+    }
     m_Display->EndFrame();
 }
 

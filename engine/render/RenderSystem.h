@@ -99,6 +99,7 @@ private:
     std::vector<Camera*> m_CameraOrder;
     std::vector<Renderer*> m_Renderers;
     std::vector<RenderOverlay*> m_Overlays;
+    std::vector<RenderOverlay*> m_OverlaySnapshot;
     DrawList m_DrawList;
     ShapeBuilder m_Shapes;
     std::unordered_map<std::string, TexturePtr> m_ProceduralTextures;

@@ -137,6 +137,13 @@ Result<std::unique_ptr<WindowDisplay>> WindowDisplay::Create(WindowOptions optio
     LogInfo("display: ", options.width, "x", options.height, " window drawn by '", display->m_RendererName,
             "'");
     display->UpdateViewport();
+    // The game's screen size is known before the first frame (cameras map input with it).
+    const ViewportRect& area = display->m_Viewport;
+    if (display->m_Software) {
+        display->m_Painter->SetSurface(display->SoftwareTarget(), area.x, area.y, area.width, area.height);
+    } else {
+        display->m_Painter->SetTargetSize(area.width, area.height);
+    }
     return display;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -156,6 +157,20 @@ TEST_P(PainterTest, LoadedImagesAreCachedByPath) {
     EXPECT_EQ(first.Value()->Width(), 100);
     EXPECT_EQ(first.Value()->Height(), 200);
     std::filesystem::remove(file);
+}
+
+TEST_P(PainterTest, SvgImagesLoadAtTheirOwnSize) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "keldra_painter_leaf.svg";
+    std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
+                        << R"(<rect width="10" height="10" fill="#ff0000"/><rect x="10" width="10" height="10" fill="#0000ff"/></svg>)";
+    auto texture = GetPainter().LoadTexture(file.string());
+    std::filesystem::remove(file);
+    ASSERT_TRUE(texture) << texture.ErrorMessage();
+    EXPECT_EQ(texture.Value()->Width(), 20);
+    EXPECT_EQ(texture.Value()->Height(), 10);
+    GetPainter().DrawImage(*texture.Value(), {0, 0, 40, 20});
+    EXPECT_EQ(Pixel(8, 10), RED);
+    EXPECT_EQ(Pixel(32, 10), BLUE);
 }
 
 TEST_P(PainterTest, TextMeasureGrowsWithSizeAndBold) {
