@@ -67,10 +67,10 @@ void ParticleBurst::Draw(RenderContext& context) {
     if (m_Particles.empty()) return;
     const Texture* texture = nullptr;
     if (m_Look == ParticleLook::SOFT_DOT) {
-        ProceduralSpriteSpec spec;
-        spec.shape = ProceduralShape::SOFT_DOT;
-        spec.width = spec.height = 32;
-        texture = context.system.GetProceduralTexture(spec);
+        ProceduralSpriteRecipe recipe;
+        recipe.shape = ProceduralShape::SOFT_DOT;
+        recipe.width = recipe.height = 32;
+        texture = context.system.GetProceduralTexture(recipe);
     }
     const CameraProjection& projection = context.projection;
     context.drawList.BeginItem(ViewDepth(context), m_SortingOrder, texture);

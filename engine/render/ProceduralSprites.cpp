@@ -88,21 +88,21 @@ RgbaImage ProceduralSprites::Gradient(int width, int height, Color top, Color bo
     return image;
 }
 
-RgbaImage ProceduralSprites::Make(const ProceduralSpriteSpec& spec) {
-    switch (spec.shape) {
+RgbaImage ProceduralSprites::Make(const ProceduralSpriteRecipe& recipe) {
+    switch (recipe.shape) {
         case ProceduralShape::CIRCLE:
-            return Circle(spec.width);
+            return Circle(recipe.width);
         case ProceduralShape::ROUNDED_RECT:
-            return RoundedRect(spec.width, spec.height, spec.cornerRadius);
+            return RoundedRect(recipe.width, recipe.height, recipe.cornerRadius);
         case ProceduralShape::SOFT_DOT:
-            return SoftDot(spec.width);
+            return SoftDot(recipe.width);
         case ProceduralShape::GRADIENT:
-            return Gradient(spec.width, spec.height, spec.top, spec.bottom);
+            return Gradient(recipe.width, recipe.height, recipe.top, recipe.bottom);
     }
-    return Circle(spec.width);
+    return Circle(recipe.width);
 }
 
-void ProceduralSprites::AppendKey(const ProceduralSpriteSpec& spec, std::string& key) {
+void ProceduralSprites::AppendKey(const ProceduralSpriteRecipe& recipe, std::string& key) {
     auto number = [&key](long value) {
         key += std::to_string(value);
         key += ',';
@@ -110,20 +110,20 @@ void ProceduralSprites::AppendKey(const ProceduralSpriteSpec& spec, std::string&
     auto color = [&number](Color c) {
         for (float channel : {c.r, c.g, c.b, c.a}) number(std::lround(Clamp01(channel) * 255.0f));
     };
-    number(static_cast<long>(spec.shape));
-    number(ClampSide(spec.width));
-    switch (spec.shape) {
+    number(static_cast<long>(recipe.shape));
+    number(ClampSide(recipe.width));
+    switch (recipe.shape) {
         case ProceduralShape::CIRCLE:
         case ProceduralShape::SOFT_DOT:
             break;
         case ProceduralShape::ROUNDED_RECT:
-            number(ClampSide(spec.height));
-            number(std::lround(spec.cornerRadius * 4));
+            number(ClampSide(recipe.height));
+            number(std::lround(recipe.cornerRadius * 4));
             break;
         case ProceduralShape::GRADIENT:
-            number(ClampSide(spec.height));
-            color(spec.top);
-            color(spec.bottom);
+            number(ClampSide(recipe.height));
+            color(recipe.top);
+            color(recipe.bottom);
             break;
     }
 }

@@ -32,7 +32,8 @@ void RenderSystem::RemoveOverlay(RenderOverlay& overlay) {
 }
 
 void RenderSystem::AddCamera(Camera& camera) {
-    if (std::find(m_Cameras.begin(), m_Cameras.end(), &camera) == m_Cameras.end()) m_Cameras.push_back(&camera);
+    if (std::find(m_Cameras.begin(), m_Cameras.end(), &camera) == m_Cameras.end())
+        m_Cameras.push_back(&camera);
     // Screen-to-world questions may come before the first frame is drawn.
     const Painter& painter = GetPainter();
     if (painter.TargetWidth() > 0 && painter.TargetHeight() > 0)
@@ -52,15 +53,15 @@ void RenderSystem::RemoveRenderer(Renderer& renderer) {
     std::erase(m_Renderers, &renderer);
 }
 
-const Texture* RenderSystem::GetProceduralTexture(const ProceduralSpriteSpec& spec) {
+const Texture* RenderSystem::GetProceduralTexture(const ProceduralSpriteRecipe& recipe) {
     m_ProceduralKey.clear();
-    ProceduralSprites::AppendKey(spec, m_ProceduralKey);
+    ProceduralSprites::AppendKey(recipe, m_ProceduralKey);
     if (auto found = m_ProceduralTextures.find(m_ProceduralKey); found != m_ProceduralTextures.end())
         return found->second.get();
     // Sprites described at run time could otherwise grow this without end; starting over is
     // cheap next to the memory it saves.
     if (m_ProceduralTextures.size() >= MAX_PROCEDURAL_TEXTURES) m_ProceduralTextures.clear();
-    const RgbaImage image = ProceduralSprites::Make(spec);
+    const RgbaImage image = ProceduralSprites::Make(recipe);
     TexturePtr texture = GetPainter().CreateTexture(image.width, image.height, image.pixels);
     const Texture* result = texture.get();
     m_ProceduralTextures.emplace(m_ProceduralKey, std::move(texture));
@@ -124,7 +125,8 @@ void RenderSystem::Render() {
     // A snapshot, so an overlay may add or remove overlays while it draws.
     m_OverlaySnapshot.assign(m_Overlays.begin(), m_Overlays.end());
     for (RenderOverlay* overlay : m_OverlaySnapshot) {
-        if (std::find(m_Overlays.begin(), m_Overlays.end(), overlay) != m_Overlays.end()) overlay->DrawOverlay(painter);
+        if (std::find(m_Overlays.begin(), m_Overlays.end(), overlay) != m_Overlays.end())
+            overlay->DrawOverlay(painter);
     }
     m_Display->EndFrame();
 }

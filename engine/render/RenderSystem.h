@@ -78,7 +78,7 @@ public:
     void RemoveOverlay(RenderOverlay& overlay);
 
     // A generated sprite texture, made once per distinct description and kept (within a bound).
-    const Texture* GetProceduralTexture(const ProceduralSpriteSpec& spec);
+    const Texture* GetProceduralTexture(const ProceduralSpriteRecipe& recipe);
 
     // Called by cameras and renderers as they are enabled and disabled.
     void AddCamera(Camera& camera);

@@ -19,22 +19,22 @@ void SpriteRenderer::SetTexture(TexturePtr texture) {
     m_Source = SpriteSource::FILE;
 }
 
-ProceduralSpriteSpec SpriteRenderer::Spec() const {
-    ProceduralSpriteSpec spec;
-    spec.shape = m_Procedural;
+ProceduralSpriteRecipe SpriteRenderer::Recipe() const {
+    ProceduralSpriteRecipe recipe;
+    recipe.shape = m_Procedural;
     const int longer = std::clamp(m_ProceduralPixels, 1, ProceduralSprites::MAX_SIDE);
     // The generated image keeps the sprite's proportions so corners stay round.
     const float aspect = m_Size.x > 0 && m_Size.y > 0 ? m_Size.x / m_Size.y : 1.0f;
-    spec.width = aspect >= 1 ? longer : std::max(1, static_cast<int>(static_cast<float>(longer) * aspect));
-    spec.height = aspect >= 1 ? std::max(1, static_cast<int>(static_cast<float>(longer) / aspect)) : longer;
-    spec.cornerRadius = Clamp01(m_CornerRadius) * static_cast<float>(std::min(spec.width, spec.height));
-    spec.top = m_GradientTop;
-    spec.bottom = m_GradientBottom;
-    return spec;
+    recipe.width = aspect >= 1 ? longer : std::max(1, static_cast<int>(static_cast<float>(longer) * aspect));
+    recipe.height = aspect >= 1 ? std::max(1, static_cast<int>(static_cast<float>(longer) / aspect)) : longer;
+    recipe.cornerRadius = Clamp01(m_CornerRadius) * static_cast<float>(std::min(recipe.width, recipe.height));
+    recipe.top = m_GradientTop;
+    recipe.bottom = m_GradientBottom;
+    return recipe;
 }
 
 const Texture* SpriteRenderer::Resolve(RenderContext& context) {
-    if (m_Source == SpriteSource::PROCEDURAL) return context.system.GetProceduralTexture(Spec());
+    if (m_Source == SpriteSource::PROCEDURAL) return context.system.GetProceduralTexture(Recipe());
     if (m_Sprite.empty()) return m_Texture.get();
     if (m_Sprite != m_LoadedSprite) {
         m_LoadedSprite = m_Sprite;

@@ -39,7 +39,7 @@ public:
 
 private:
     const Texture* Resolve(RenderContext& context);
-    ProceduralSpriteSpec Spec() const;
+    ProceduralSpriteRecipe Recipe() const;
 
     TexturePtr m_Texture;
     std::string m_LoadedSprite;

@@ -31,10 +31,13 @@ TEST_F(RenderContentTest, EveryRenderComponentLoadsItsFieldsFromContent) {
                 "m_Text": "Day 3", "m_FontSize": 0.4, "m_Alignment": "LEFT", "m_OutlineWidth": 0.05}}]},
             {"name": "Petals", "components": [{"type": "ParticleBurst", "fields": {
                 "m_Count": 30, "m_Look": "QUAD", "m_Gravity": [0, -2, 0], "m_Lifetime": [0.5, 1.5], "m_Seed": 4}}]}
-        ]})", "garden/Garden.json");
+        ]})",
+                                                  "garden/Garden.json");
     ASSERT_TRUE(parsed) << parsed.ErrorMessage();
     GameObject& garden = Instantiate(m_Runtime.GetScene(), *parsed.Value());
-    auto child = [&garden](const char* name) -> GameObject& { return garden.GetTransform().Find(name)->GetGameObject(); };
+    auto child = [&garden](const char* name) -> GameObject& {
+        return garden.GetTransform().Find(name)->GetGameObject();
+    };
 
     const Camera& camera = *child("Camera").GetComponent<Camera>();
     EXPECT_TRUE(camera.m_Orthographic);
@@ -44,7 +47,8 @@ TEST_F(RenderContentTest, EveryRenderComponentLoadsItsFieldsFromContent) {
     MeshRenderer& pot = *child("Pot").GetComponent<MeshRenderer>();
     EXPECT_EQ(pot.m_Mesh, MeshShape::CYLINDER);
     EXPECT_EQ(pot.m_SortingOrder, 2);
-    EXPECT_EQ(pot.GetSharedMaterial().GetColor(Material::COLOR), (Color{0xA0 / 255.0f, 0x52 / 255.0f, 0x2D / 255.0f, 1}));
+    EXPECT_EQ(pot.GetSharedMaterial().GetColor(Material::COLOR),
+              (Color{0xA0 / 255.0f, 0x52 / 255.0f, 0x2D / 255.0f, 1}));
     EXPECT_EQ(child("Bloom").GetComponent<StarRenderer>()->m_PointCount, 7);
     EXPECT_EQ(child("Leaf").GetComponent<PolygonRenderer>()->m_Points.size(), 3u);
     EXPECT_EQ(child("Glow").GetComponent<SpriteRenderer>()->m_Procedural, ProceduralShape::SOFT_DOT);
@@ -57,15 +61,20 @@ TEST_F(RenderContentTest, MistakesNameTheFileTheObjectAndTheField) {
         const char* json;
         const char* mentions;
     } rows[] = {
-        {R"({"name": "Pot", "components": [{"type": "MeshRenderer", "fields": {"m_Mesh": "TEAPOT"}}]})", "TEAPOT"},
-        {R"({"name": "Pot", "components": [{"type": "BoxRenderer", "fields": {"m_Sise": [1, 1]}}]})", "m_Sise"},
-        {R"({"name": "Pot", "components": [{"type": "Camera", "fields": {"m_FieldOfView": "wide"}}]})", "m_FieldOfView"},
-        {R"({"name": "Pot", "components": [{"type": "CircleRenderer", "fields": {"m_Material": 3}}]})", "m_Material"},
+        {R"({"name": "Pot", "components": [{"type": "MeshRenderer", "fields": {"m_Mesh": "TEAPOT"}}]})",
+         "TEAPOT"},
+        {R"({"name": "Pot", "components": [{"type": "BoxRenderer", "fields": {"m_Sise": [1, 1]}}]})",
+         "m_Sise"},
+        {R"({"name": "Pot", "components": [{"type": "Camera", "fields": {"m_FieldOfView": "wide"}}]})",
+         "m_FieldOfView"},
+        {R"({"name": "Pot", "components": [{"type": "CircleRenderer", "fields": {"m_Material": 3}}]})",
+         "m_Material"},
     };
     for (const auto& row : rows) {
         auto parsed = m_Runtime.Templates().ParseText(row.json, "stages/Broken.json");
         ASSERT_FALSE(parsed) << row.json;
-        EXPECT_NE(parsed.ErrorMessage().find("stages/Broken.json"), std::string::npos) << parsed.ErrorMessage();
+        EXPECT_NE(parsed.ErrorMessage().find("stages/Broken.json"), std::string::npos)
+            << parsed.ErrorMessage();
         EXPECT_NE(parsed.ErrorMessage().find("Pot"), std::string::npos) << parsed.ErrorMessage();
         EXPECT_NE(parsed.ErrorMessage().find(row.mentions), std::string::npos) << parsed.ErrorMessage();
     }
