@@ -276,10 +276,13 @@ size_t SdlPainter::DrawFlatFan(std::span<const PaintVertex> vertices, std::span<
     if (triangles < 2) return 0;
     m_FanPointers.clear();
     for (const RasterVertex& corner : m_FanCorners) m_FanPointers.push_back(&corner);
-    const bool drawn =
-        m_Raster.DrawConvexPolygon(m_FanPointers.data(), static_cast<int>(m_FanPointers.size()),
-                                   SoftwareRaster::Pack(color.r, color.g, color.b, color.a));
-    return drawn ? triangles : 0;
+    const uint32_t argb = SoftwareRaster::Pack(color.r, color.g, color.b, color.a);
+    if (!m_Raster.DrawConvexPolygon(m_FanPointers.data(), static_cast<int>(m_FanPointers.size()), argb)) {
+        // Not convex (a star): its triangles one by one, without trying the rest as fans again.
+        for (size_t corner = 1; corner + 1 < m_FanCorners.size(); ++corner)
+            m_Raster.DrawTriangle(m_FanCorners[0], m_FanCorners[corner], m_FanCorners[corner + 1], nullptr);
+    }
+    return triangles;
 }
 
 RasterVertex SdlPainter::ToRaster(const PaintVertex& vertex) const {

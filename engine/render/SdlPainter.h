@@ -130,7 +130,8 @@ private:
                          Color color);
     bool DrawRectQuad(std::span<const PaintVertex> vertices, const int* six, const SdlTexture* texture);
     RasterVertex ToRaster(const PaintVertex& vertex) const;
-    // Draws the convex one-colour fan starting at indices[0]; how many triangles it took.
+    // Draws the one-colour fan starting at indices[0] (as one polygon when it is convex); how
+    // many triangles it took, 0 when the triangles there do not form a fan.
     size_t DrawFlatFan(std::span<const PaintVertex> vertices, std::span<const int> indices);
 
     SDL_Renderer* m_Renderer = nullptr;
