@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -80,6 +81,70 @@ void AppendNumber(std::string& out, int value) {
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
     (void)error;
     out.append(buffer, end);
+}
+
+// Keeps texel arithmetic in range whatever texture coordinates come in.
+constexpr float UV_LIMIT = 1e4f;
+
+// The four corners of two triangles and the two corners they share; false unless there are
+// exactly four corners with two shared.
+bool QuadCorners(const int* six, int (&corners)[4], int (&shared)[2]) {
+    int count = 0;
+    for (int i = 0; i < 6; ++i) {
+        if (std::find(corners, corners + count, six[i]) != corners + count) continue;
+        if (count == 4) return false;
+        corners[count++] = six[i];
+    }
+    int sharedCount = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::find(six + 3, six + 6, six[i]) == six + 6) continue;
+        if (sharedCount == 2) return false;
+        shared[sharedCount++] = six[i];
+    }
+    return count == 4 && sharedCount == 2;
+}
+
+struct UprightQuad {
+    float left = 0, right = 0, bottom = 0, top = 0;
+    float uLeft = 0, uRight = 0, vBottom = 0, vTop = 0;
+    PaintVertex corner;  // carries the colour
+};
+
+// Two triangles that split an upright rectangle along a diagonal, in one colour, with
+// texture coordinates that follow the axes: exactly that rectangle, drawable as one.
+std::optional<UprightQuad> FindUprightQuad(std::span<const PaintVertex> vertices, const int* six) {
+    int corners[4], shared[2];
+    if (!QuadCorners(six, corners, shared)) return std::nullopt;
+    auto at = [&vertices](int index) -> const PaintVertex& { return vertices[static_cast<size_t>(index)]; };
+    UprightQuad quad;
+    quad.corner = at(corners[0]);
+    quad.left = quad.right = quad.corner.position.x;
+    quad.bottom = quad.top = quad.corner.position.y;
+    for (int corner : corners) {
+        const PaintVertex& v = at(corner);
+        if (!(v.color == quad.corner.color)) return std::nullopt;
+        quad.left = std::min(quad.left, v.position.x);
+        quad.right = std::max(quad.right, v.position.x);
+        quad.bottom = std::min(quad.bottom, v.position.y);
+        quad.top = std::max(quad.top, v.position.y);
+    }
+    for (int corner : corners) {
+        const PaintVertex& v = at(corner);
+        const bool onLeft = v.position.x == quad.left, onBottom = v.position.y == quad.bottom;
+        if ((!onLeft && v.position.x != quad.right) || (!onBottom && v.position.y != quad.top))
+            return std::nullopt;
+        (onLeft ? quad.uLeft : quad.uRight) = v.uv.x;
+        (onBottom ? quad.vBottom : quad.vTop) = v.uv.y;
+    }
+    for (int corner : corners) {
+        const PaintVertex& v = at(corner);
+        if (v.uv.x != (v.position.x == quad.left ? quad.uLeft : quad.uRight) ||
+            v.uv.y != (v.position.y == quad.bottom ? quad.vBottom : quad.vTop))
+            return std::nullopt;
+    }
+    const Vec2 a = at(shared[0]).position, b = at(shared[1]).position;
+    if (a.x == b.x || a.y == b.y) return std::nullopt;  // they share a side, not a diagonal
+    return quad;
 }
 
 }  // namespace
@@ -286,7 +351,6 @@ size_t SdlPainter::DrawFlatFan(std::span<const PaintVertex> vertices, std::span<
 }
 
 RasterVertex SdlPainter::ToRaster(const PaintVertex& vertex) const {
-    constexpr float UV_LIMIT = 1e4f;  // keeps texel arithmetic in range for any input
     return RasterVertex{vertex.position.x,
                         static_cast<float>(m_TargetHeight) - vertex.position.y,
                         vertex.color.r,
@@ -299,61 +363,15 @@ RasterVertex SdlPainter::ToRaster(const PaintVertex& vertex) const {
 
 bool SdlPainter::DrawRectQuad(std::span<const PaintVertex> vertices, const int* six,
                               const SdlTexture* texture) {
-    // Two triangles sharing a diagonal of an upright rectangle, one colour, texture
-    // coordinates that follow the axes: exactly the rectangle, so draw it as one.
-    int corners[4];
-    int count = 0;
-    for (int i = 0; i < 6; ++i) {
-        bool seen = false;
-        for (int j = 0; j < count; ++j) seen = seen || corners[j] == six[i];
-        if (!seen) {
-            if (count == 4) return false;
-            corners[count++] = six[i];
-        }
-    }
-    if (count != 4) return false;
-    int shared[2], sharedCount = 0;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 3; j < 6; ++j) {
-            if (six[i] == six[j] && sharedCount < 2) shared[sharedCount++] = six[i];
-        }
-    }
-    if (sharedCount != 2) return false;
-    const PaintVertex& first = vertices[static_cast<size_t>(corners[0])];
-    float left = first.position.x, right = left, bottom = first.position.y, top = bottom;
-    for (int corner : corners) {
-        const PaintVertex& v = vertices[static_cast<size_t>(corner)];
-        if (!(v.color == first.color)) return false;
-        left = std::min(left, v.position.x);
-        right = std::max(right, v.position.x);
-        bottom = std::min(bottom, v.position.y);
-        top = std::max(top, v.position.y);
-    }
-    float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
-    for (int corner : corners) {
-        const PaintVertex& v = vertices[static_cast<size_t>(corner)];
-        const bool onLeft = v.position.x == left, onBottom = v.position.y == bottom;
-        if (!onLeft && v.position.x != right) return false;
-        if (!onBottom && v.position.y != top) return false;
-        (onLeft ? uLeft : uRight) = v.uv.x;
-        (onBottom ? vBottom : vTop) = v.uv.y;
-    }
-    for (int corner : corners) {
-        const PaintVertex& v = vertices[static_cast<size_t>(corner)];
-        if (v.uv.x != (v.position.x == left ? uLeft : uRight) ||
-            v.uv.y != (v.position.y == bottom ? vBottom : vTop))
-            return false;
-    }
-    const PaintVertex& a = vertices[static_cast<size_t>(shared[0])];
-    const PaintVertex& b = vertices[static_cast<size_t>(shared[1])];
-    if (a.position.x == b.position.x || a.position.y == b.position.y) return false;  // shared edge is a side
+    const std::optional<UprightQuad> quad = FindUprightQuad(vertices, six);
+    if (!quad) return false;
     const float height = static_cast<float>(m_TargetHeight);
-    const RasterVertex color = ToRaster(first);
     TexelView texels;
     if (texture != nullptr) texels = texture->Texels();
-    m_Raster.DrawRect(left, height - top, right, height - bottom, color,
-                      texture != nullptr ? &texels : nullptr, Clamp(uLeft, -1e4f, 1e4f),
-                      Clamp(vTop, -1e4f, 1e4f), Clamp(uRight, -1e4f, 1e4f), Clamp(vBottom, -1e4f, 1e4f));
+    m_Raster.DrawRect(quad->left, height - quad->top, quad->right, height - quad->bottom,
+                      ToRaster(quad->corner), texture != nullptr ? &texels : nullptr,
+                      Clamp(quad->uLeft, -UV_LIMIT, UV_LIMIT), Clamp(quad->vTop, -UV_LIMIT, UV_LIMIT),
+                      Clamp(quad->uRight, -UV_LIMIT, UV_LIMIT), Clamp(quad->vBottom, -UV_LIMIT, UV_LIMIT));
     return true;
 }
 
