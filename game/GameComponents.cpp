@@ -11,6 +11,7 @@
 #include "game/player/PlayerComponents.h"
 #include "game/showcase/Showcase.h"
 #include "game/stage/AssetManager.h"
+#include "game/stage/DrawingComponents.h"
 #include "game/stage/SlowManager.h"
 
 namespace keldra {
@@ -47,6 +48,8 @@ void RegisterGameComponents() {
     engine::RegisterUiComponents();
     RegisterCoreComponents();
     RegisterStageComponents();
+    RegisterDrawingComponents();
+    WireDrawingHooks();
     RegisterPlayerComponents();
     RegisterShowcaseComponents();
 }
