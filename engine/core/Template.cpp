@@ -362,10 +362,30 @@ Result<json> TemplateLibrary::ReadContentJson(std::string_view name) const {
         name.find('\\') != std::string_view::npos)
         return Error{label + ": not a name inside content/"};
     std::ifstream file(m_ContentRoot / (std::string(name) + ".json"), std::ios::binary);
-    if (!file) return Error{label + ": no such file"};
+    if (!file) {
+        // Files of other formats (a level editor's maps) become template JSON through the
+        // converter registered for their extension.
+        for (const auto& [extension, convert] : SourceConverters()) {
+            std::ifstream other(m_ContentRoot / (std::string(name) + extension), std::ios::binary);
+            if (!other) continue;
+            std::stringstream text;
+            text << other.rdbuf();
+            return convert(text.str(), "content/" + std::string(name) + extension);
+        }
+        return Error{label + ": no such file"};
+    }
     std::stringstream buffer;
     buffer << file.rdbuf();
     return ParseJsonText(buffer.str(), label);
+}
+
+std::map<std::string, TemplateLibrary::SourceConverter>& TemplateLibrary::SourceConverters() {
+    static std::map<std::string, SourceConverter> converters;
+    return converters;
+}
+
+void TemplateLibrary::RegisterSourceConverter(std::string extension, SourceConverter converter) {
+    SourceConverters()[std::move(extension)] = std::move(converter);
 }
 
 Result<TemplatePtr> TemplateLibrary::Load(std::string_view name) {

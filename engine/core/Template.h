@@ -16,6 +16,7 @@
 // already has overrides that component's fields instead. Object paths in fields are relative to
 // the root ("." is the root itself); in a scene file they begin with a root's name.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -137,6 +138,11 @@ public:
         return AssetPtr<T>(asset);
     }
 
+    // Turns the text of a file in another format into template JSON; `label` names the file
+    // in errors. Used for names with no .json file but one with the extension.
+    using SourceConverter = std::function<Result<nlohmann::json>(std::string_view text, const std::string& label)>;
+    static void RegisterSourceConverter(std::string extension, SourceConverter converter);
+
     const std::filesystem::path& ContentRoot() const { return m_ContentRoot; }
     void Clear() {
         m_Cache.clear();
@@ -145,8 +151,10 @@ public:
 
 private:
     friend class TemplateLoader;
-    // The JSON of content/<name>.json, or an error naming the file.
+    // The JSON of content/<name>.json (or a converted file of another format), or an error
+    // naming the file.
     Result<nlohmann::json> ReadContentJson(std::string_view name) const;
+    static std::map<std::string, SourceConverter>& SourceConverters();
     std::filesystem::path m_ContentRoot;
     const TagsAndLayers* m_TagsAndLayers;
     const ComponentRegistry* m_Registry;
