@@ -54,7 +54,7 @@ inline const char* const BALL_TEMPLATE = R"({
 })";
 
 inline const char* const SPRING_CONTROLLER = R"({
-    "clips": [],
+    "clips": ["anim/Still"],
     "parameters": [{"name": "Start", "type": "TRIGGER"}, {"name": "ManyBall", "type": "BOOL"}],
     "defaultState": "Idle",
     "states": [{"name": "Idle", "transitions": [{"to": "Shooting", "trigger": "Start"}]},
@@ -99,7 +99,7 @@ inline const char* const GOAL_TEMPLATE = R"({
 })";
 
 inline const char* const BOSS_CONTROLLER = R"({
-    "clips": [],
+    "clips": ["anim/Still"],
     "parameters": [{"name": "dead", "type": "TRIGGER"}],
     "defaultState": "Alive",
     "states": [{"name": "Alive", "transitions": [{"to": "Dead", "trigger": "dead"}]}, {"name": "Dead"}]
@@ -328,6 +328,7 @@ private:
         }
         WriteWav(m_Content / "sounds/goal_hit.wav", 22050, 1, 441);
         m_Content.Write("prefabs/Ball.json", BALL_TEMPLATE);
+        m_Content.Write("anim/Still.json", R"({"clips": [{"name": "Still", "length": 0.1, "curves": []}]})");
         m_Content.Write("anim/Spring.json", SPRING_CONTROLLER);
         m_Content.Write("prefabs/Spring.json", SPRING_TEMPLATE);
         m_Content.Write("prefabs/Goal.json", GOAL_TEMPLATE);
