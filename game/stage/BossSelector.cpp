@@ -29,8 +29,9 @@ void BossSelector::SetBoss(int32_t level) {
 }
 
 void BossSelector::Dead() {
+    // Hidden figures have nothing to play; they start afresh if they are ever shown.
     for (const engine::Ref<engine::Animator>& figure : bosss) {
-        if (figure) figure->SetTrigger(DEAD_TRIGGER);
+        if (figure && figure->GetGameObject().ActiveInHierarchy()) figure->SetTrigger(DEAD_TRIGGER);
     }
 }
 

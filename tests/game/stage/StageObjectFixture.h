@@ -80,7 +80,7 @@ inline const char* const GOAL_TEMPLATE = R"({
     "components": [
         {"type": "Goal", "fields": {"m_ButtonRenderer": "Button", "count": "Count", "human": "Human",
                                     "iceController": "Ice", "key": "Key", "po": "."}},
-        {"type": "AudioSource", "fields": {"m_Clip": "sounds/goal_hit.wav"}}],
+        {"type": "AudioSource", "fields": {"m_Clip": "sounds/goal_hit.wav", "m_PlayOnAwake": false}}],
     "children": [
         {"name": "Button", "components": [
             {"type": "BoxRenderer", "fields": {"m_Size": [2, 0.5]}},
@@ -279,15 +279,6 @@ protected:
         for (size_t i = m_SoundsSeen; i < plays.size(); ++i) sounds.push_back(SoundName(plays[i].clip));
         m_SoundsSeen = plays.size();
         return sounds;
-    }
-    // Pitches the goal's own hit sound played with since the last TakeSounds.
-    std::vector<float> HitPitches() const {
-        std::vector<float> pitches;
-        const auto& plays = m_Audio->Silent()->RecentPlays();
-        for (size_t i = m_SoundsSeen; i < plays.size(); ++i) {
-            if (SoundName(plays[i].clip) == "goal_hit") pitches.push_back(plays[i].settings.pitch);
-        }
-        return pitches;
     }
 
     TempFolder m_Content;
