@@ -34,9 +34,9 @@ float AngleBetween(Vec3 a, Vec3 b) {
 
 // Green, cyan, violet and white for the first four worlds.
 engine::Color WorldColor(int32_t entry) {
-    static const std::array<engine::Color, 4> COLORS = {ColorFromHsv(0.35f, 0.9f, 0.7f),
-                                                        ColorFromHsv(0.5f, 0.9f, 0.7f),
-                                                        ColorFromHsv(0.8f, 0.6f, 0.9f), engine::Color::White()};
+    static const std::array<engine::Color, 4> COLORS = {
+        ColorFromHsv(0.35f, 0.9f, 0.7f), ColorFromHsv(0.5f, 0.9f, 0.7f), ColorFromHsv(0.8f, 0.6f, 0.9f),
+        engine::Color::White()};
     return COLORS[static_cast<size_t>(entry)];
 }
 

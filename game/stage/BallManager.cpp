@@ -15,7 +15,8 @@ const std::vector<engine::Ref<Ball>>& BallManager::CreateBalls() {
     const AssetManager* assets = AssetManager::GetInstance();
     const engine::Template* ballTemplate = assets != nullptr ? assets->GetBallTemplate().get() : nullptr;
     if (ballTemplate == nullptr) {
-        engine::LogError("BallManager:CreateBalls: no ball template in the asset catalogue; the stage has no balls");
+        engine::LogError(
+            "BallManager:CreateBalls: no ball template in the asset catalogue; the stage has no balls");
         return m_Balls;
     }
     engine::GameObject* parent = BallParent::ballParent.Get();

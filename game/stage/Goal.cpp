@@ -132,7 +132,8 @@ void Goal::AnimateCounter() {
 void Goal::BossCollision() {
     engine::Transform& figure = boss->GetTransform();
     engine::Vec3 before = figure.LocalScale();
-    engine::TweenScale(figure, engine::Vec3{BOSS_SHRINK, BOSS_SHRINK, BOSS_SHRINK}, BOSS_SHRINK_TIME).SetRelative();
+    engine::TweenScale(figure, engine::Vec3{BOSS_SHRINK, BOSS_SHRINK, BOSS_SHRINK}, BOSS_SHRINK_TIME)
+        .SetRelative();
     engine::TweenScale(figure, before, BOSS_SHRINK_TIME).SetDelay(BOSS_SHRINK_TIME);
     if (goaled < goalCount) {
         PlaySound(AudioNameDefinition::SE_BISHI);

@@ -21,7 +21,8 @@ void Spring::SetBall(const std::vector<engine::Ref<Ball>>& balls) {
     if (m_Ball) {
         // Ball 0 is seen in the spring and travels with the stage until it is shot.
         m_Ball->GetGameObject().SetActive(true);
-        if (m_SetPlayerTransform) m_Ball->GetTransform().SetParent(&m_SetPlayerTransform->GetTransform(), true);
+        if (m_SetPlayerTransform)
+            m_Ball->GetTransform().SetParent(&m_SetPlayerTransform->GetTransform(), true);
         if (StageManagerSwitches::smallBall)
             m_Ball->GetTransform().SetLocalScale({SMALL_BALL_SCALE, SMALL_BALL_SCALE, SMALL_BALL_SCALE});
     }

@@ -1,5 +1,8 @@
 #include "game/stage/StageObjectComponents.h"
 
+#include <set>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
@@ -75,8 +78,12 @@ void RegisterGoalComponents(engine::ComponentRegistry& registry) {
 }
 
 void RegisterHazardComponents(engine::ComponentRegistry& registry) {
-    registry.Register<Thorn>("Thorn").Field("m_IsRound", &Thorn::m_IsRound).Field("m_Renderer", &Thorn::m_Renderer);
-    registry.Register<ThornMove>("ThornMove").Field("posi", &ThornMove::posi).Field("thorn", &ThornMove::thorn);
+    registry.Register<Thorn>("Thorn")
+        .Field("m_IsRound", &Thorn::m_IsRound)
+        .Field("m_Renderer", &Thorn::m_Renderer);
+    registry.Register<ThornMove>("ThornMove")
+        .Field("posi", &ThornMove::posi)
+        .Field("thorn", &ThornMove::thorn);
     registry.Register<ThronBall>("ThronBall")
         .Field("m_RigidBody", &ThronBall::m_RigidBody)
         .Field("m_SkinRoot", &ThronBall::m_SkinRoot)
@@ -107,7 +114,10 @@ void ConnectBallSkinHook() {
         if (ball == nullptr) return;
         auto loaded = object.GetScene().GetRuntime().Templates().Load(skinTemplate);
         if (!loaded) {
-            engine::LogError("Ball:SetSkinTemplate: ", loaded.ErrorMessage());
+            // The same skin is put on every ball of the pool: one line per skin is enough.
+            static std::set<std::string, std::less<>> reported;
+            if (reported.insert(skinTemplate).second)
+                engine::LogError("Ball:SetSkinTemplate: ", loaded.ErrorMessage());
             return;
         }
         ball->SetSkinTemplate(*loaded.Value());

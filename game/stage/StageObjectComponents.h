@@ -15,7 +15,7 @@ void ApplyStageObjectSwitches();
 
 // Lets the skin catalogue dress the balls: PlayerHooks::ApplyBallSkin loads the named skin
 // template and puts it on the ball (Ball::SetSkinTemplate). A template that does not load is
-// logged and leaves the ball as it is.
+// logged once and leaves the balls as they are.
 void ConnectBallSkinHook();
 
 }  // namespace keldra

@@ -88,7 +88,7 @@ TEST_F(BallTest, LeavingAContactCloseToTheGoalDirectionTurnsStraightAtTheGoal) {
         bool orbitSupport;
         bool steered;
     };
-    const Row rows[] = {{0, true, true},   {14, true, true},   {-14, true, true}, {15, true, false},
+    const Row rows[] = {{0, true, true},    {14, true, true},  {-14, true, true}, {15, true, false},
                         {-15, true, false}, {90, true, false}, {0, false, false}};
     for (const Row& row : rows) {
         Ball::orbitSupport = row.orbitSupport;
@@ -176,10 +176,11 @@ TEST(ViewportRectTest, LowerEdgesAreInsideAndUpperEdgesOutside) {
         Vec2 point;
         bool inside;
     };
-    const Row rows[] = {{{0, 0}, true},        {{0.5f, 0.5f}, true},  {{0.9999f, 0.9999f}, true},
-                        {{1, 0.5f}, false},     {{0.5f, 1}, false},    {{-0.0001f, 0.5f}, false},
+    const Row rows[] = {{{0, 0}, true},           {{0.5f, 0.5f}, true}, {{0.9999f, 0.9999f}, true},
+                        {{1, 0.5f}, false},       {{0.5f, 1}, false},   {{-0.0001f, 0.5f}, false},
                         {{0.5f, -0.0001f}, false}};
-    for (const Row& row : rows) EXPECT_EQ(ViewportRect{}.Contains(row.point), row.inside) << row.point.x << ", " << row.point.y;
+    for (const Row& row : rows)
+        EXPECT_EQ(ViewportRect{}.Contains(row.point), row.inside) << row.point.x << ", " << row.point.y;
 }
 
 class BallSkinTest : public testing::StageObjectFixture {
@@ -204,8 +205,13 @@ TEST_F(BallSkinTest, ThePlainSkinTakesTheColourOfTheLevelsWorld) {
         int32_t level;
         engine::Color color;
     };
-    const Row rows[] = {{1, green},   {18, green},  {19, cyan},  {36, cyan},
-                        {37, violet}, {55, engine::Color::White()}, {72, engine::Color::White()}};
+    const Row rows[] = {{1, green},
+                        {18, green},
+                        {19, cyan},
+                        {36, cyan},
+                        {37, violet},
+                        {55, engine::Color::White()},
+                        {72, engine::Color::White()}};
     Ball& ball = MakeBall({0, 0});
     engine::TemplatePtr plain = Load("skins/Ball0");
     for (const Row& row : rows) {

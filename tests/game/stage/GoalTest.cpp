@@ -28,7 +28,11 @@ protected:
     }
     // One ball strikes the button.
     static void Hit(Goal& goal) {
-        goal.GetTransform().Find("Button")->GetGameObject().GetComponent<CollisionSwitch>()->m_OnCollisionBall.Raise();
+        goal.GetTransform()
+            .Find("Button")
+            ->GetGameObject()
+            .GetComponent<CollisionSwitch>()
+            ->m_OnCollisionBall.Raise();
     }
     static engine::GameObject& Part(Goal& goal, const char* path) {
         return goal.GetTransform().Find(path)->GetGameObject();
@@ -76,7 +80,8 @@ TEST_F(GoalTest, WithoutOnePressAnOrdinaryGoalCountsTenHits) {
     Goal& goal = MakeGoal();
     EXPECT_EQ(goal.goalCount, 10);
     EXPECT_EQ(goal.count->m_Text, "10");
-    EXPECT_EQ(goal.count->GetTransform().Rotation(), engine::Quat::Identity()) << "the counter faces the camera";
+    EXPECT_EQ(goal.count->GetTransform().Rotation(), engine::Quat::Identity())
+        << "the counter faces the camera";
     TakeSounds();
     for (int hit = 1; hit <= 9; ++hit) Hit(goal);
     EXPECT_EQ(m_Completions, 0);
@@ -109,7 +114,8 @@ TEST_F(GoalTest, TheHitSoundRisesAndTheCounterTurnsGreenOverThirtyHits) {
         EXPECT_NEAR(color.b, row.whiteShare, 1e-5f);
         EXPECT_NEAR(color.a, 1, 1e-5f);
     }
-    EXPECT_EQ(goal.count->GetTransform().LocalScale(), (Vec3{0.4f, 0.4f, 0.4f})) << "each hit pops the counter";
+    EXPECT_EQ(goal.count->GetTransform().LocalScale(), (Vec3{0.4f, 0.4f, 0.4f}))
+        << "each hit pops the counter";
     Step(6);
     EXPECT_NEAR(goal.count->GetTransform().LocalScale().x, 0.6f, 1e-5f);
 }

@@ -67,15 +67,15 @@ TEST_F(HazardTest, AFlatThornCatchesOnlyFromTheSideAwayFromItsXAxis) {
         bool caught;
     };
     const Row rows[] = {
-        {0, {0.5f, 0}, false},   {0, {-0.5f, 0}, true},   {0, {0, 0.5f}, true},  // on the dividing plane
+        {0, {0.5f, 0}, false},     {0, {-0.5f, 0}, true},  {0, {0, 0.5f}, true},  // on the dividing plane
         {0, {0.4f, -0.3f}, false}, {180, {0.5f, 0}, true}, {90, {0, 0.5f}, false}, {90, {0.5f, 0}, true},
     };
     for (const Row& row : rows) {
         Thorn& thorn = MakeThorn({1, 1}, false, row.thornDegrees);
         Ball& ball = ShootBall(Vec2{1, 1} + row.ballOffset);
         thorn.OnTriggerEnter2D(ball.GetGameObject());
-        EXPECT_EQ(IsCaught(ball), row.caught) << row.thornDegrees << " degrees, ball at " << row.ballOffset.x << ", "
-                                              << row.ballOffset.y;
+        EXPECT_EQ(IsCaught(ball), row.caught)
+            << row.thornDegrees << " degrees, ball at " << row.ballOffset.x << ", " << row.ballOffset.y;
         EXPECT_EQ(ball.GetTransform().Parent() == &thorn.GetTransform(), row.caught);
         Scene().Destroy(thorn.GetGameObject());
         Scene().Destroy(ball.GetGameObject());
@@ -153,7 +153,8 @@ TEST_F(HazardTest, AMovingThornSwingsBetweenItsEndsAndCarriesItsCatch) {
         EXPECT_NEAR((held - heldAt).Length(), 0, 1e-4f) << "the ball rides on the thorn";
     }
     double time = m_Runtime->GetTime().GameTime();
-    EXPECT_NEAR(ZAngle(moved), std::fmod(20 * time + 180, 360) - 180, 0.01f) << "spinning 20 degrees a second";
+    EXPECT_NEAR(ZAngle(moved), std::fmod(20 * time + 180, 360) - 180, 0.01f)
+        << "spinning 20 degrees a second";
 }
 
 TEST_F(HazardTest, ASpikedBallStartsAlongItsDirectionAtItsSpeed) {

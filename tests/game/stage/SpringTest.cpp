@@ -84,7 +84,11 @@ TEST_F(SpringTest, ThePoolWaitsAtTheMuzzleUntilTheLevelStarts) {
     Step(10);
     EXPECT_EQ(spring.GetBallCounter(), 30) << "armed, but the control is not held";
 
-    spring.GetTransform().Find("Body")->GetGameObject().GetComponent<SpringAnimationReciever>()->ShotBallAnimation();
+    spring.GetTransform()
+        .Find("Body")
+        ->GetGameObject()
+        .GetComponent<SpringAnimationReciever>()
+        ->ShotBallAnimation();
     EXPECT_EQ(releases, 2) << "the animation's release event arms it too";
 }
 

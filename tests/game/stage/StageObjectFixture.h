@@ -159,9 +159,9 @@ protected:
     }
 
     ~StageObjectFixture() override {
-        for (void (*destroy)() : {&AudioSystem::DestroyInstance, &BallManager::DestroyInstance,
-                                  &UserDataManager::DestroyInstance, &SkinManager::DestroyInstance,
-                                  &AssetManager::DestroyInstance})
+        for (void (*destroy)() :
+             {&AudioSystem::DestroyInstance, &BallManager::DestroyInstance, &UserDataManager::DestroyInstance,
+              &SkinManager::DestroyInstance, &AssetManager::DestroyInstance})
             destroy();
         RestoreClassUseValues();
     }
@@ -306,7 +306,8 @@ private:
         for (const char* sound : STAGE_SOUNDS)
             banks += std::string(banks.empty() ? "" : ", ") + "\"sounds/banks/" + sound + "\"";
         m_Content.Write("prefabs/Managers.json", R"({"name": "Managers", "components": [
-            {"type": "AudioSystem", "fields": {"m_StartupBanks": [)" + banks + "]}}]}");
+            {"type": "AudioSystem", "fields": {"m_StartupBanks": [)" +
+                                                     banks + "]}}]}");
         return "prefabs/Managers";
     }
 
