@@ -2,34 +2,46 @@
 
 #include <cstdio>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/platform/Random.h"
-#include "engine/store/DataFolder.h"
+#include "app/GameHost.h"
+#include "engine/input/ScriptInputSource.h"
+#include "engine/render/OffscreenDisplay.h"
 
 namespace keldra::app {
 
 namespace {
 constexpr double HEADLESS_FRAME_TIME = 1.0 / 60.0;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "keldra: %s\n", message.c_str());
+    return 1;
 }
+}  // namespace
 
 int RunHeadless(const Options& options) {
-    if (options.seed) engine::SharedRandom().Seed(*options.seed);
-    engine::Runtime runtime;
-    auto settings = engine::SettingsStore::OpenFile(engine::ResolveDataFolder(options.dataDir) /
-                                                    std::string(engine::SETTINGS_FILE_NAME));
-    if (!settings) {
-        std::fprintf(stderr, "keldra: %s\n", settings.ErrorMessage().c_str());
-        return 1;
+    HostSetup setup;
+    if (options.inputScript) {
+        auto script = engine::LoadInputScript(*options.inputScript);
+        if (!script) return Fail(script.ErrorMessage());
+        setup.input = std::make_unique<engine::ScriptInputSource>(std::move(script.Value()));
     }
-    runtime.SetSettings(std::move(settings.Value()));
-    if (engine::Status status = runtime.LoadScene(options.scene); !status) {
-        std::fprintf(stderr, "keldra: %s\n", status.ErrorMessage().c_str());
-        return 1;
-    }
+    // Drawing costs little offscreen, and a headless run then exercises the same renderer.
+    auto display = engine::OffscreenDisplay::Create();
+    if (!display) return Fail(display.ErrorMessage());
+    setup.display = display.Value().get();
+    setup.screenSize = {540, 960};
+    setup.speakers = false;
+
+    auto host = GameHost::Create(options, std::move(setup));
+    if (!host) return Fail(host.ErrorMessage());
+    engine::Runtime& runtime = host.Value()->GetRuntime();
+
     int frames = options.frames >= 0 ? options.frames : HEADLESS_DEFAULT_FRAMES;
     int ran = 0;
     for (; ran < frames && !runtime.IsQuitRequested(); ++ran) runtime.Frame(HEADLESS_FRAME_TIME);
+    if (options.screenshot) {
+        if (engine::Status status = display.Value()->SaveScreenshot(*options.screenshot); !status)
+            return Fail(status.ErrorMessage());
+    }
     runtime.NotifyQuit();
     std::printf("keldra: headless run of scene %s: %d frames, %.2f s game time, %zu objects\n",
                 runtime.GetScene().Name().c_str(), ran, runtime.GetTime().GameTime(),

@@ -8,6 +8,7 @@
 
 #include "app/Headless.h"
 #include "app/Options.h"
+#include "app/Window.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/SettingsDump.h"
 
@@ -32,6 +33,5 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    // Until the windowed front end lands, every run is headless.
-    return keldra::app::RunHeadless(*options);
+    return options->headless ? keldra::app::RunHeadless(*options) : keldra::app::RunWindowed(*options);
 }

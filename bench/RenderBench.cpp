@@ -30,8 +30,10 @@ long ResidentKilobytes() {
 
 class BusyOverlay final : public RenderOverlay {
 public:
-    BusyOverlay(Painter& painter, const Texture& panel, const Texture& icon) : m_Panel(&panel), m_Icon(&icon) {
-        for (int i = 0; i < TEXT_LINES; ++i) m_Lines.push_back("Stage " + std::to_string(i + 1) + "  -  3 stars");
+    BusyOverlay(Painter& painter, const Texture& panel, const Texture& icon)
+        : m_Panel(&panel), m_Icon(&icon) {
+        for (int i = 0; i < TEXT_LINES; ++i)
+            m_Lines.push_back("Stage " + std::to_string(i + 1) + "  -  3 stars");
         (void)painter;
     }
 
@@ -40,9 +42,15 @@ public:
             const float x = static_cast<float>((i * 37) % 480);
             const float y = static_cast<float>((i * 53) % 900);
             switch (i % 3) {
-                case 0: painter.FillRect({x, y, 96, 40}, Color{0.2f, 0.5f, 0.9f, 0.85f}); break;
-                case 1: painter.DrawImage(*m_Panel, {x, y, 120, 48}, Color{1, 1, 1, 0.9f}); break;
-                default: painter.DrawImage(*m_Icon, {x, y, 40, 40}); break;
+                case 0:
+                    painter.FillRect({x, y, 96, 40}, Color{0.2f, 0.5f, 0.9f, 0.85f});
+                    break;
+                case 1:
+                    painter.DrawImage(*m_Panel, {x, y, 120, 48}, Color{1, 1, 1, 0.9f});
+                    break;
+                default:
+                    painter.DrawImage(*m_Icon, {x, y, 40, 40});
+                    break;
             }
         }
         TextStyle style;
@@ -65,15 +73,24 @@ void BuildWorld(Scene& scene) {
     cameraObject.AddComponent<Camera>().m_ClearFlags = CameraClear::SKY;
     for (int i = 0; i < WORLD_SHAPES; ++i) {
         GameObject& object = scene.CreateObject("Shape" + std::to_string(i));
-        object.GetTransform().SetPosition({static_cast<float>(i % 6) * 1.8f - 4.5f, static_cast<float>(i / 6) * 1.9f - 8.5f,
+        object.GetTransform().SetPosition({static_cast<float>(i % 6) * 1.8f - 4.5f,
+                                           static_cast<float>(i / 6) * 1.9f - 8.5f,
                                            static_cast<float>(i % 5) * 0.3f});
         object.GetTransform().SetEulerAngles({0, 0, static_cast<float>(i * 17)});
         ShapeRenderer* shape = nullptr;
         switch (i % 6) {
-            case 0: shape = &object.AddComponent<BoxRenderer>(); break;
-            case 1: shape = &object.AddComponent<CircleRenderer>(); break;
-            case 2: shape = &object.AddComponent<StarRenderer>(); break;
-            case 3: shape = &object.AddComponent<CapsuleRenderer>(); break;
+            case 0:
+                shape = &object.AddComponent<BoxRenderer>();
+                break;
+            case 1:
+                shape = &object.AddComponent<CircleRenderer>();
+                break;
+            case 2:
+                shape = &object.AddComponent<StarRenderer>();
+                break;
+            case 3:
+                shape = &object.AddComponent<CapsuleRenderer>();
+                break;
             case 4: {
                 auto& mesh = object.AddComponent<MeshRenderer>();
                 mesh.m_Mesh = i % 4 == 0 ? MeshShape::CYLINDER : MeshShape::BOX;
@@ -90,7 +107,8 @@ void BuildWorld(Scene& scene) {
             }
         }
         if (shape != nullptr) {
-            shape->GetMaterial().SetColor(Material::COLOR, Color{0.3f + 0.01f * static_cast<float>(i), 0.6f, 0.4f, 1});
+            shape->GetMaterial().SetColor(Material::COLOR,
+                                          Color{0.3f + 0.01f * static_cast<float>(i), 0.6f, 0.4f, 1});
         }
     }
 }
@@ -120,7 +138,8 @@ void BM_BusyPortraitFrame(benchmark::State& state) {
     for (auto _ : state) system.Render();
 
     state.counters["rss_MiB"] = static_cast<double>(ResidentKilobytes()) / 1024.0;
-    state.counters["text_cache_KiB"] = static_cast<double>(display.Value()->GetSdlPainter().CachedTextBytes()) / 1024.0;
+    state.counters["text_cache_KiB"] =
+        static_cast<double>(display.Value()->GetSdlPainter().CachedTextBytes()) / 1024.0;
     system.RemoveOverlay(overlay);
     runtime.reset();
 }

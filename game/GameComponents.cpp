@@ -1,12 +1,17 @@
 #include "game/GameComponents.h"
 
+#include "engine/anim/AnimationComponents.h"
 #include "engine/audio/AudioComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/UiComponents.h"
 #include "game/core/AudioSystem.h"
 #include "game/core/Vibration.h"
 #include "game/player/PlayerComponents.h"
+#include "game/showcase/Showcase.h"
 #include "game/stage/AssetManager.h"
+#include "game/stage/DrawingComponents.h"
 #include "game/stage/SlowManager.h"
 
 namespace keldra {
@@ -37,10 +42,16 @@ void RegisterStageComponents() {
 
 void RegisterGameComponents() {
     engine::RegisterAudioComponents();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterRenderComponents();
+    engine::RegisterAnimationComponents();
     engine::RegisterUiComponents();
     RegisterCoreComponents();
     RegisterStageComponents();
+    RegisterDrawingComponents();
+    WireDrawingHooks();
     RegisterPlayerComponents();
+    RegisterShowcaseComponents();
 }
 
 }  // namespace keldra

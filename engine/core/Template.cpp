@@ -87,6 +87,7 @@ private:
         const json* components;
         int node;
         std::string location;
+        bool instanceRoot;  // the node is an instance of another template
     };
     struct Requirement {
         int node;
@@ -197,7 +198,7 @@ private:
 
         if (node.contains("components")) {
             if (!node["components"].is_array()) return Fail(location + "/components", "expected a list");
-            m_Pending.push_back({&node["components"], index, location});
+            m_Pending.push_back({&node["components"], index, location, node.contains("template")});
         }
         if (node.contains("children")) {
             const json& children = node["children"];
@@ -221,7 +222,9 @@ private:
         for (const TemplateNode& copied : source.Nodes()) {
             TemplateNode shifted = copied;
             shifted.parent = copied.parent < 0 ? parent : copied.parent + base;
-            for (TemplateComponent& component : shifted.components) component.contextOffset += base;
+            for (TemplateComponent& component : shifted.components) {
+                for (TemplateFieldGroup& group : component.groups) group.contextOffset += base;
+            }
             Nodes().push_back(std::move(shifted));
         }
         return {};
@@ -276,10 +279,11 @@ private:
                 if (!entry["enabled"].is_boolean()) return Fail(location + "/enabled", "expected true or false");
                 component.enabled = entry["enabled"].get<bool>();
             }
+            std::vector<FieldApplier> fields;
             if (entry.contains("fields")) {
-                const json& fields = entry["fields"];
-                if (!fields.is_object()) return Fail(location + "/fields", "expected an object of field values");
-                for (const auto& [fieldName, value] : fields.items()) {
+                const json& values = entry["fields"];
+                if (!values.is_object()) return Fail(location + "/fields", "expected an object of field values");
+                for (const auto& [fieldName, value] : values.items()) {
                     const FieldParser* parser = type->FindField(fieldName);
                     if (parser == nullptr)
                         return Fail(location, "unknown field '" + fieldName + "'" +
@@ -293,10 +297,25 @@ private:
                                          &m_Library};
                     auto applier = (*parser)(value, context);
                     if (!applier) return applier.GetError();
-                    component.fields.push_back(std::move(applier.Value()));
+                    fields.push_back(std::move(applier.Value()));
                 }
             }
-            Nodes()[static_cast<size_t>(pending.node)].components.push_back(std::move(component));
+            TemplateNode& target = Nodes()[static_cast<size_t>(pending.node)];
+            // Paths in these fields resolve among this file's own nodes, which start at 0.
+            TemplateFieldGroup group{0, std::move(fields)};
+            if (pending.instanceRoot) {
+                // On an instance of another template, a component of a type its root already has
+                // gets these fields (and enabled flag) on top of its own instead of a twin.
+                auto existing = std::find_if(target.components.begin(), target.components.end(),
+                                             [type](const TemplateComponent& c) { return c.type == type; });
+                if (existing != target.components.end()) {
+                    if (entry.contains("enabled")) existing->enabled = component.enabled;
+                    existing->groups.push_back(std::move(group));
+                    continue;
+                }
+            }
+            component.groups.push_back(std::move(group));
+            target.components.push_back(std::move(component));
         }
         return {};
     }
@@ -422,10 +441,12 @@ public:
         size_t next = 0;
         for (size_t i = 0; i < nodes.size(); ++i) {
             for (const TemplateComponent& component : nodes[i].components) {
-                InstanceContext context{std::span<GameObject* const>(objects).subspan(
-                    static_cast<size_t>(component.contextOffset))};
                 Component& instance = *created[next++];
-                for (const FieldApplier& apply : component.fields) apply(instance, context);
+                for (const TemplateFieldGroup& group : component.groups) {
+                    InstanceContext context{
+                        std::span<GameObject* const>(objects).subspan(static_cast<size_t>(group.contextOffset))};
+                    for (const FieldApplier& apply : group.fields) apply(instance, context);
+                }
             }
         }
         return objects;

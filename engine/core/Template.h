@@ -12,7 +12,8 @@
 //
 // "rotation" is a z angle in degrees or [x, y, z]; "scale" a number or a list. "template"
 // makes the node an instance of another file, whose root takes this node's name, placement
-// and flags and gains its components and children. Object paths in fields are relative to
+// and flags and gains its components and children; a component of a type the instanced root
+// already has overrides that component's fields instead. Object paths in fields are relative to
 // the root ("." is the root itself); in a scene file they begin with a root's name.
 #include <filesystem>
 #include <map>
@@ -37,11 +38,18 @@ class Scene;
 class GameObject;
 class Transform;
 
+// Field values set by one file; paths in them resolve among that file's nodes, which start at
+// `contextOffset` in the template that holds them.
+struct TemplateFieldGroup {
+    int contextOffset = 0;
+    std::vector<FieldApplier> fields;
+};
+
 struct TemplateComponent {
     const ComponentType* type = nullptr;
     bool enabled = true;
-    int contextOffset = 0;  // where the nodes of the file that declared it start
-    std::vector<FieldApplier> fields;
+    // The declaring file's fields first, then overrides from files that instance it.
+    std::vector<TemplateFieldGroup> groups;
 };
 
 struct TemplateNode {

@@ -76,19 +76,26 @@ CameraProjection Camera::Projection() const {
 }
 
 Ray Camera::ScreenPointToRay(Vec2 pixels) const {
-    return ViewportPointToRay({pixels.x / static_cast<float>(m_TargetWidth), pixels.y / static_cast<float>(m_TargetHeight)});
+    return ViewportPointToRay(
+        {pixels.x / static_cast<float>(m_TargetWidth), pixels.y / static_cast<float>(m_TargetHeight)});
 }
 
-Ray Camera::ViewportPointToRay(Vec2 viewport) const { return Projection().ViewportRay(viewport); }
+Ray Camera::ViewportPointToRay(Vec2 viewport) const {
+    return Projection().ViewportRay(viewport);
+}
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 pixels) const { return ViewportToWorldPoint(ScreenToViewportPoint(pixels)); }
+Vec3 Camera::ScreenToWorldPoint(Vec3 pixels) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(pixels));
+}
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
     CameraProjection projection = Projection();
     return projection.ViewToWorld(projection.ViewportToView(viewport));
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return Projection().WorldToScreen(world); }
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    return Projection().WorldToScreen(world);
+}
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     CameraProjection projection = Projection();
@@ -96,7 +103,8 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
 }
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 pixels) const {
-    return {pixels.x / static_cast<float>(m_TargetWidth), pixels.y / static_cast<float>(m_TargetHeight), pixels.z};
+    return {pixels.x / static_cast<float>(m_TargetWidth), pixels.y / static_cast<float>(m_TargetHeight),
+            pixels.z};
 }
 
 Vec3 Camera::ViewportToScreenPoint(Vec3 viewport) const {

@@ -29,7 +29,9 @@ enum class CameraClear {
 template <>
 struct EnumNames<CameraClear> {
     static constexpr std::pair<const char*, CameraClear> VALUES[] = {
-        {"SKY", CameraClear::SKY}, {"SOLID_COLOR", CameraClear::SOLID_COLOR}, {"NOTHING", CameraClear::NOTHING}};
+        {"SKY", CameraClear::SKY},
+        {"SOLID_COLOR", CameraClear::SOLID_COLOR},
+        {"NOTHING", CameraClear::NOTHING}};
 };
 
 // One camera's projection frozen for a frame: world points to pixels and back without
@@ -67,14 +69,14 @@ public:
     static constexpr int DEFAULT_TARGET_HEIGHT = 960;
 
     bool m_Orthographic = false;
-    float m_FieldOfView = 60;        // degrees, vertical
-    float m_OrthographicSize = 5;    // half the visible height in world units
+    float m_FieldOfView = 60;      // degrees, vertical
+    float m_OrthographicSize = 5;  // half the visible height in world units
     float m_NearClipPlane = 0.3f;
     float m_FarClipPlane = 1000;
     CameraClear m_ClearFlags = CameraClear::SOLID_COLOR;
     Color m_BackgroundColor{0.19f, 0.30f, 0.47f, 1};
-    float m_Depth = 0;               // cameras draw in increasing depth
-    int m_CullingMask = -1;          // layers drawn, one bit per layer
+    float m_Depth = 0;       // cameras draw in increasing depth
+    int m_CullingMask = -1;  // layers drawn, one bit per layer
 
     // The camera tagged "MainCamera", or else the first active one; null without any.
     static Camera* Main(const Scene& scene);
@@ -84,7 +86,9 @@ public:
     int PixelWidth() const { return m_TargetWidth; }
     int PixelHeight() const { return m_TargetHeight; }
     float Aspect() const { return static_cast<float>(m_TargetWidth) / static_cast<float>(m_TargetHeight); }
-    bool DrawsLayer(int layer) const { return layer >= 0 && layer < 32 && ((m_CullingMask >> layer) & 1) != 0; }
+    bool DrawsLayer(int layer) const {
+        return layer >= 0 && layer < 32 && ((m_CullingMask >> layer) & 1) != 0;
+    }
 
     CameraProjection Projection() const;
 

@@ -1,8 +1,17 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace keldra::engine {
+
+namespace {
+// A depth that is not a number would break the sort's ordering; such an item goes to the back.
+float SortableDepth(float depth) {
+    return std::isfinite(depth) ? depth : std::numeric_limits<float>::max();
+}
+}  // namespace
 
 void DrawList::Clear() {
     m_Items.clear();
@@ -13,7 +22,7 @@ void DrawList::Clear() {
 
 void DrawList::BeginItem(float depth, int sortingOrder, const Texture* texture) {
     Item item;
-    item.depth = depth;
+    item.depth = SortableDepth(depth);
     item.sortingOrder = sortingOrder;
     item.texture = texture;
     item.firstVertex = static_cast<uint32_t>(m_Vertices.size());
@@ -39,9 +48,10 @@ void DrawList::AddQuad(int a, int b, int c, int d) {
     AddTriangle(a, c, d);
 }
 
-void DrawList::AddText(std::string_view text, Vec2 origin, const TextStyle& style, float depth, int sortingOrder) {
+void DrawList::AddText(std::string_view text, Vec2 origin, const TextStyle& style, float depth,
+                       int sortingOrder) {
     Item item;
-    item.depth = depth;
+    item.depth = SortableDepth(depth);
     item.sortingOrder = sortingOrder;
     item.text = static_cast<int>(m_Texts.size());
     m_Texts.push_back({text, origin, style});
@@ -57,11 +67,14 @@ void DrawList::FlushBatch(Painter& painter, const Texture* texture) {
 void DrawList::Execute(Painter& painter) {
     m_Order.resize(m_Items.size());
     for (uint32_t i = 0; i < m_Order.size(); ++i) m_Order[i] = i;
-    std::stable_sort(m_Order.begin(), m_Order.end(), [this](uint32_t a, uint32_t b) {
+    // Ties fall back to the order of adding, which keeps the sort stable without the buffer
+    // std::stable_sort would allocate every frame.
+    std::sort(m_Order.begin(), m_Order.end(), [this](uint32_t a, uint32_t b) {
         const Item& first = m_Items[a];
         const Item& second = m_Items[b];
         if (first.sortingOrder != second.sortingOrder) return first.sortingOrder < second.sortingOrder;
-        return first.depth > second.depth;
+        if (first.depth != second.depth) return first.depth > second.depth;
+        return a < b;
     });
     const Texture* batchTexture = nullptr;
     for (uint32_t index : m_Order) {
@@ -80,7 +93,8 @@ void DrawList::Execute(Painter& painter) {
         const int base = static_cast<int>(m_BatchVertices.size());
         m_BatchVertices.insert(m_BatchVertices.end(), m_Vertices.begin() + item.firstVertex,
                                m_Vertices.begin() + item.firstVertex + item.vertexCount);
-        for (uint32_t i = 0; i < item.indexCount; ++i) m_BatchIndices.push_back(base + m_Indices[item.firstIndex + i]);
+        for (uint32_t i = 0; i < item.indexCount; ++i)
+            m_BatchIndices.push_back(base + m_Indices[item.firstIndex + i]);
     }
     FlushBatch(painter, batchTexture);
 }

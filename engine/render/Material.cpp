@@ -31,13 +31,15 @@ Status ParseColors(const nlohmann::json& colors, std::string_view label, Materia
     return {};
 }
 
-Status ParseTexture(const std::string& name, const nlohmann::json& slot, std::string_view label, Material& material) {
+Status ParseTexture(const std::string& name, const nlohmann::json& slot, std::string_view label,
+                    Material& material) {
     const std::string location = "textures/" + name;
     if (slot.is_string()) {
         material.SetTexturePath(name, slot.get<std::string>());
         return {};
     }
-    if (!slot.is_object()) return ContextAt(label, location).Fail("expected a file name or {file, scale, offset}");
+    if (!slot.is_object())
+        return ContextAt(label, location).Fail("expected a file name or {file, scale, offset}");
     for (const auto& [key, value] : slot.items()) {
         const ParseContext context = ContextAt(label, location + "/" + key);
         if (key == "file") {
@@ -57,22 +59,31 @@ Status ParseTexture(const std::string& name, const nlohmann::json& slot, std::st
 
 }  // namespace
 
-const Material::ColorSlot* Material::FindColor(std::string_view name) const {
-    for (const ColorSlot& slot : m_Colors) {
+template <class Slot>
+Slot* Material::Find(std::vector<Slot>& slots, std::string_view name) {
+    for (Slot& slot : slots) {
         if (slot.name == name) return &slot;
     }
     return nullptr;
 }
 
-const Material::TextureSlot* Material::FindTexture(std::string_view name) const {
-    for (const TextureSlot& slot : m_Textures) {
+template <class Slot>
+const Slot* Material::Find(const std::vector<Slot>& slots, std::string_view name) {
+    for (const Slot& slot : slots) {
         if (slot.name == name) return &slot;
     }
     return nullptr;
+}
+
+const Material::ColorSlot* Material::FindColor(std::string_view name) const {
+    return Find(m_Colors, name);
+}
+const Material::TextureSlot* Material::FindTexture(std::string_view name) const {
+    return Find(m_Textures, name);
 }
 
 Material::TextureSlot& Material::TextureSlotFor(std::string_view name) {
-    if (const TextureSlot* found = FindTexture(name)) return const_cast<TextureSlot&>(*found);
+    if (TextureSlot* found = Find(m_Textures, name)) return *found;
     m_Textures.push_back(TextureSlot{std::string(name), {}, {}, {1, 1}, {}, false});
     return m_Textures.back();
 }
@@ -83,8 +94,8 @@ Color Material::GetColor(std::string_view name, Color fallback) const {
 }
 
 void Material::SetColor(std::string_view name, Color color) {
-    if (const ColorSlot* found = FindColor(name)) {
-        const_cast<ColorSlot*>(found)->color = color;
+    if (ColorSlot* found = Find(m_Colors, name)) {
+        found->color = color;
         return;
     }
     m_Colors.push_back({std::string(name), color});
@@ -119,20 +130,24 @@ Vec2 Material::GetTextureScale(std::string_view name) const {
     return slot != nullptr ? slot->scale : Vec2{1, 1};
 }
 
-void Material::SetTextureScale(std::string_view name, Vec2 scale) { TextureSlotFor(name).scale = scale; }
+void Material::SetTextureScale(std::string_view name, Vec2 scale) {
+    TextureSlotFor(name).scale = scale;
+}
 
 Vec2 Material::GetTextureOffset(std::string_view name) const {
     const TextureSlot* slot = FindTexture(name);
     return slot != nullptr ? slot->offset : Vec2{};
 }
 
-void Material::SetTextureOffset(std::string_view name, Vec2 offset) { TextureSlotFor(name).offset = offset; }
+void Material::SetTextureOffset(std::string_view name, Vec2 offset) {
+    TextureSlotFor(name).offset = offset;
+}
 
 const Texture* Material::ResolveTexture(std::string_view name, Painter& painter,
                                         const std::filesystem::path& contentRoot) {
-    const TextureSlot* found = FindTexture(name);
+    TextureSlot* found = Find(m_Textures, name);
     if (found == nullptr) return nullptr;
-    auto& slot = const_cast<TextureSlot&>(*found);
+    TextureSlot& slot = *found;
     if (slot.texture != nullptr || slot.path.empty() || slot.failed) return slot.texture.get();
     auto loaded = painter.LoadTexture((contentRoot / slot.path).string());
     if (!loaded) {
@@ -145,15 +160,18 @@ const Texture* Material::ResolveTexture(std::string_view name, Painter& painter,
 }
 
 Result<Material> Material::FromJson(const nlohmann::json& json, std::string_view label, std::string name) {
-    if (!json.is_object()) return ContextAt(label, "material").Fail("a material is an object with colors and textures");
+    if (!json.is_object())
+        return ContextAt(label, "material").Fail("a material is an object with colors and textures");
     Material material(std::move(name));
     for (const auto& [key, value] : json.items()) {
         if (key == "colors") {
             if (Status status = ParseColors(value, label, material); !status) return status.GetError();
         } else if (key == "textures") {
-            if (!value.is_object()) return ContextAt(label, "textures").Fail("expected an object of name: texture");
+            if (!value.is_object())
+                return ContextAt(label, "textures").Fail("expected an object of name: texture");
             for (const auto& [slotName, slot] : value.items()) {
-                if (Status status = ParseTexture(slotName, slot, label, material); !status) return status.GetError();
+                if (Status status = ParseTexture(slotName, slot, label, material); !status)
+                    return status.GetError();
             }
         } else {
             return ContextAt(label, key).Fail("unknown key (expected colors or textures)");
@@ -180,11 +198,12 @@ Result<MaterialPtr> MaterialLibrary::Load(std::string_view name) {
 }
 
 Result<Producer<MaterialField>> FieldCodec<MaterialField>::Parse(const nlohmann::json& json,
-                                                                const ParseContext& context) {
+                                                                 const ParseContext& context) {
     if (json.is_null()) return Constant(MaterialField{});
     if (json.is_string()) return Constant(MaterialField{json.get<std::string>(), nullptr});
     if (!json.is_object())
-        return context.Fail(std::string("expected a material name or an inline material, got ") + JsonTypeName(json));
+        return context.Fail(std::string("expected a material name or an inline material, got ") +
+                            JsonTypeName(json));
     auto material = Material::FromJson(json, context.file + ": " + context.location, "inline");
     if (!material) return material.GetError();
     return Constant(MaterialField{"", std::make_shared<Material>(std::move(material.Value()))});

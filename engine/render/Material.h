@@ -55,10 +55,12 @@ public:
 
     // The texture of a slot, loading its file through the painter on first use. A file that
     // does not load is reported once and the slot stays empty.
-    const Texture* ResolveTexture(std::string_view name, Painter& painter, const std::filesystem::path& contentRoot);
+    const Texture* ResolveTexture(std::string_view name, Painter& painter,
+                                  const std::filesystem::path& contentRoot);
 
     // Parses the JSON form above; `label` names the source in errors.
-    static Result<Material> FromJson(const nlohmann::json& json, std::string_view label, std::string name = {});
+    static Result<Material> FromJson(const nlohmann::json& json, std::string_view label,
+                                     std::string name = {});
 
 private:
     struct ColorSlot {
@@ -73,6 +75,11 @@ private:
         Vec2 offset;
         bool failed = false;
     };
+    // Slots by name, for const and non-const materials alike.
+    template <class Slot>
+    static Slot* Find(std::vector<Slot>& slots, std::string_view name);
+    template <class Slot>
+    static const Slot* Find(const std::vector<Slot>& slots, std::string_view name);
     const ColorSlot* FindColor(std::string_view name) const;
     const TextureSlot* FindTexture(std::string_view name) const;
     TextureSlot& TextureSlotFor(std::string_view name);

@@ -21,7 +21,8 @@ Vec3 FaceNormal(std::span<const Vec3> points) {
 // non-uniform scale.
 Vec3 TransformNormal(const Mat4& inverse, Vec3 normal) {
     const float* m = inverse.m;
-    return Vec3{m[0] * normal.x + m[1] * normal.y + m[2] * normal.z, m[4] * normal.x + m[5] * normal.y + m[6] * normal.z,
+    return Vec3{m[0] * normal.x + m[1] * normal.y + m[2] * normal.z,
+                m[4] * normal.x + m[5] * normal.y + m[6] * normal.z,
                 m[8] * normal.x + m[9] * normal.y + m[10] * normal.z}
         .Normalized();
 }
@@ -69,8 +70,9 @@ void MeshRenderer::Build() {
     };
     switch (m_Mesh) {
         case MeshShape::BOX:
-            AddFace({{-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, -h.z}});  // front (-z)
-            AddFace({{h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z}});      // back
+            AddFace(
+                {{-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, -h.z}});  // front (-z)
+            AddFace({{h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z}});  // back
             AddFace({{-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, {-h.x, -h.y, -h.z}});  // left
             AddFace({{h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}});      // right
             AddFace({{-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}});      // top

@@ -23,7 +23,8 @@ Result<std::unique_ptr<OffscreenDisplay>> OffscreenDisplay::Create(OffscreenOpti
             return Error{std::string("offscreen display: no software renderer: ") + SDL_GetError()};
         }
     }
-    return std::unique_ptr<OffscreenDisplay>(new OffscreenDisplay(surface, renderer, std::move(options.painter)));
+    return std::unique_ptr<OffscreenDisplay>(
+        new OffscreenDisplay(surface, renderer, std::move(options.painter)));
 }
 
 OffscreenDisplay::OffscreenDisplay(SDL_Surface* surface, SDL_Renderer* renderer, SdlPainterOptions options)
@@ -45,10 +46,16 @@ OffscreenDisplay::~OffscreenDisplay() {
     SDL_FreeSurface(m_Surface);
 }
 
-void OffscreenDisplay::EndFrame() { Flush(); }
+void OffscreenDisplay::EndFrame() {
+    Flush();
+}
 
-int OffscreenDisplay::Width() const { return m_Surface->w; }
-int OffscreenDisplay::Height() const { return m_Surface->h; }
+int OffscreenDisplay::Width() const {
+    return m_Surface->w;
+}
+int OffscreenDisplay::Height() const {
+    return m_Surface->h;
+}
 
 Rgba8 OffscreenDisplay::ReadPixel(int x, int y) {
     if (x < 0 || y < 0 || x >= m_Surface->w || y >= m_Surface->h) return {};
@@ -64,7 +71,8 @@ Rgba8 OffscreenDisplay::ReadPixel(int x, int y) {
 
 Status OffscreenDisplay::SaveScreenshot(const std::string& path) {
     Flush();
-    if (IMG_SavePNG(m_Surface, path.c_str()) != 0) return Error{path + ": cannot write screenshot: " + IMG_GetError()};
+    if (IMG_SavePNG(m_Surface, path.c_str()) != 0)
+        return Error{path + ": cannot write screenshot: " + IMG_GetError()};
     return {};
 }
 

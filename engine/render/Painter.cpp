@@ -29,9 +29,13 @@ void FanIndices(size_t pointCount, int* indices) {
 }
 }  // namespace
 
-void Painter::FillRect(PixelRect rect, Color color) { FillQuad(*this, rect, color, nullptr); }
+void Painter::FillRect(PixelRect rect, Color color) {
+    FillQuad(*this, rect, color, nullptr);
+}
 
-void Painter::DrawImage(const Texture& texture, PixelRect rect, Color tint) { FillQuad(*this, rect, tint, &texture); }
+void Painter::DrawImage(const Texture& texture, PixelRect rect, Color tint) {
+    FillQuad(*this, rect, tint, &texture);
+}
 
 void Painter::FillPolygon(std::span<const Vec2> points, Color color) {
     if (points.size() < 3) return;

@@ -70,7 +70,8 @@ public:
 
     // Text in one line at `size` pixels; measuring never draws.
     virtual Vec2 MeasureText(std::string_view utf8, const TextStyle& style) = 0;
-    // Draws one line with its baseline box's bottom-left at `origin`.
+    // Draws one line with the bottom-left corner of its line box (MeasureText's extent, which
+    // includes the font's descent below the baseline) at `origin`.
     virtual void DrawText(std::string_view utf8, Vec2 origin, const TextStyle& style) = 0;
 
     // Convenience over DrawTriangles.

@@ -59,16 +59,18 @@ void ParticleBurst::Simulate(float seconds) {
     std::erase_if(m_Particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
 }
 
-void ParticleBurst::Update() { Simulate(GetTime().DeltaTime()); }
+void ParticleBurst::Update() {
+    Simulate(GetTime().DeltaTime());
+}
 
 void ParticleBurst::Draw(RenderContext& context) {
     if (m_Particles.empty()) return;
     const Texture* texture = nullptr;
     if (m_Look == ParticleLook::SOFT_DOT) {
-        ProceduralSpriteSpec spec;
-        spec.shape = ProceduralShape::SOFT_DOT;
-        spec.width = spec.height = 32;
-        texture = context.system.GetProceduralTexture(spec);
+        ProceduralSpriteRecipe recipe;
+        recipe.shape = ProceduralShape::SOFT_DOT;
+        recipe.width = recipe.height = 32;
+        texture = context.system.GetProceduralTexture(recipe);
     }
     const CameraProjection& projection = context.projection;
     context.drawList.BeginItem(ViewDepth(context), m_SortingOrder, texture);

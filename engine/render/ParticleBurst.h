@@ -24,17 +24,17 @@ public:
 
     int m_Count = 24;
     Vec3 m_Direction{0, 1, 0};
-    float m_ConeAngle = 60;          // degrees, the full opening of the cone
-    Vec2 m_Speed{2, 4};              // world units per second, low and high
+    float m_ConeAngle = 60;  // degrees, the full opening of the cone
+    Vec2 m_Speed{2, 4};      // world units per second, low and high
     Vec3 m_Gravity{0, -9.81f, 0};
-    Vec2 m_Lifetime{0.6f, 1.0f};     // seconds, low and high
+    Vec2 m_Lifetime{0.6f, 1.0f};  // seconds, low and high
     Color m_StartColor = Color::White();
     Color m_EndColor{1, 1, 1, 0};
-    float m_StartSize = 0.2f;        // world units
+    float m_StartSize = 0.2f;  // world units
     float m_EndSize = 0.05f;
     ParticleLook m_Look = ParticleLook::SOFT_DOT;
     bool m_PlayOnAwake = false;
-    int m_Seed = 0;                  // 0: a different burst each play (still the same across runs)
+    int m_Seed = 0;  // 0: a different burst each play (still the same across runs)
 
     void Play();
     void Stop() { m_Particles.clear(); }

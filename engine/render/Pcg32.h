@@ -7,7 +7,9 @@ namespace keldra::engine {
 
 class Pcg32 {
 public:
-    explicit Pcg32(uint64_t seed = 0x853C49E6748FEA9Bull, uint64_t stream = 0xDA3E39CB94B95BDBull) { Seed(seed, stream); }
+    explicit Pcg32(uint64_t seed = 0x853C49E6748FEA9Bull, uint64_t stream = 0xDA3E39CB94B95BDBull) {
+        Seed(seed, stream);
+    }
 
     void Seed(uint64_t seed, uint64_t stream = 0xDA3E39CB94B95BDBull) {
         m_State = 0;

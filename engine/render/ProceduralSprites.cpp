@@ -7,7 +7,9 @@ namespace keldra::engine {
 
 namespace {
 
-int ClampSide(int side) { return std::clamp(side, 1, ProceduralSprites::MAX_SIDE); }
+int ClampSide(int side) {
+    return std::clamp(side, 1, ProceduralSprites::MAX_SIDE);
+}
 
 RgbaImage Blank(int width, int height) {
     RgbaImage image;
@@ -31,7 +33,8 @@ RgbaImage FromDistance(int width, int height, Distance distance) {
     RgbaImage image = Blank(width, height);
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            const float coverage = Clamp01(0.5f - distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+            const float coverage =
+                Clamp01(0.5f - distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
             Put(image, x, y, {1, 1, 1, coverage});
         }
     }
@@ -42,9 +45,8 @@ RgbaImage FromDistance(int width, int height, Distance distance) {
 
 RgbaImage ProceduralSprites::Circle(int diameter) {
     const float radius = static_cast<float>(ClampSide(diameter)) * 0.5f;
-    return FromDistance(diameter, diameter, [radius](float x, float y) {
-        return std::hypot(x - radius, y - radius) - radius;
-    });
+    return FromDistance(diameter, diameter,
+                        [radius](float x, float y) { return std::hypot(x - radius, y - radius) - radius; });
 }
 
 RgbaImage ProceduralSprites::RoundedRect(int width, int height, float cornerRadius) {
@@ -65,7 +67,9 @@ RgbaImage ProceduralSprites::SoftDot(int diameter) {
     const float radius = static_cast<float>(image.width) * 0.5f;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            const float t = Clamp01(std::hypot(static_cast<float>(x) + 0.5f - radius, static_cast<float>(y) + 0.5f - radius) / radius);
+            const float t = Clamp01(
+                std::hypot(static_cast<float>(x) + 0.5f - radius, static_cast<float>(y) + 0.5f - radius) /
+                radius);
             const float falloff = 1 - t * t * (3 - 2 * t);  // smooth to zero at the rim
             Put(image, x, y, {1, 1, 1, falloff});
         }
@@ -76,24 +80,29 @@ RgbaImage ProceduralSprites::SoftDot(int diameter) {
 RgbaImage ProceduralSprites::Gradient(int width, int height, Color top, Color bottom) {
     RgbaImage image = Blank(width, height);
     for (int y = 0; y < image.height; ++y) {
-        const float t = image.height > 1 ? static_cast<float>(y) / static_cast<float>(image.height - 1) : 0.0f;
+        const float t =
+            image.height > 1 ? static_cast<float>(y) / static_cast<float>(image.height - 1) : 0.0f;
         const Color row = Color::Lerp(top, bottom, t);
         for (int x = 0; x < image.width; ++x) Put(image, x, y, row);
     }
     return image;
 }
 
-RgbaImage ProceduralSprites::Make(const ProceduralSpriteSpec& spec) {
-    switch (spec.shape) {
-        case ProceduralShape::CIRCLE: return Circle(spec.width);
-        case ProceduralShape::ROUNDED_RECT: return RoundedRect(spec.width, spec.height, spec.cornerRadius);
-        case ProceduralShape::SOFT_DOT: return SoftDot(spec.width);
-        case ProceduralShape::GRADIENT: return Gradient(spec.width, spec.height, spec.top, spec.bottom);
+RgbaImage ProceduralSprites::Make(const ProceduralSpriteRecipe& recipe) {
+    switch (recipe.shape) {
+        case ProceduralShape::CIRCLE:
+            return Circle(recipe.width);
+        case ProceduralShape::ROUNDED_RECT:
+            return RoundedRect(recipe.width, recipe.height, recipe.cornerRadius);
+        case ProceduralShape::SOFT_DOT:
+            return SoftDot(recipe.width);
+        case ProceduralShape::GRADIENT:
+            return Gradient(recipe.width, recipe.height, recipe.top, recipe.bottom);
     }
-    return Circle(spec.width);
+    return Circle(recipe.width);
 }
 
-void ProceduralSprites::AppendKey(const ProceduralSpriteSpec& spec, std::string& key) {
+void ProceduralSprites::AppendKey(const ProceduralSpriteRecipe& recipe, std::string& key) {
     auto number = [&key](long value) {
         key += std::to_string(value);
         key += ',';
@@ -101,19 +110,20 @@ void ProceduralSprites::AppendKey(const ProceduralSpriteSpec& spec, std::string&
     auto color = [&number](Color c) {
         for (float channel : {c.r, c.g, c.b, c.a}) number(std::lround(Clamp01(channel) * 255.0f));
     };
-    number(static_cast<long>(spec.shape));
-    number(ClampSide(spec.width));
-    switch (spec.shape) {
+    number(static_cast<long>(recipe.shape));
+    number(ClampSide(recipe.width));
+    switch (recipe.shape) {
         case ProceduralShape::CIRCLE:
-        case ProceduralShape::SOFT_DOT: break;
+        case ProceduralShape::SOFT_DOT:
+            break;
         case ProceduralShape::ROUNDED_RECT:
-            number(ClampSide(spec.height));
-            number(std::lround(spec.cornerRadius * 4));
+            number(ClampSide(recipe.height));
+            number(std::lround(recipe.cornerRadius * 4));
             break;
         case ProceduralShape::GRADIENT:
-            number(ClampSide(spec.height));
-            color(spec.top);
-            color(spec.bottom);
+            number(ClampSide(recipe.height));
+            color(recipe.top);
+            color(recipe.bottom);
             break;
     }
 }

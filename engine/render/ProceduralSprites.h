@@ -19,13 +19,14 @@ struct RgbaImage {
 enum class ProceduralShape { CIRCLE, ROUNDED_RECT, SOFT_DOT, GRADIENT };
 template <>
 struct EnumNames<ProceduralShape> {
-    static constexpr std::pair<const char*, ProceduralShape> VALUES[] = {{"CIRCLE", ProceduralShape::CIRCLE},
-                                                                         {"ROUNDED_RECT", ProceduralShape::ROUNDED_RECT},
-                                                                         {"SOFT_DOT", ProceduralShape::SOFT_DOT},
-                                                                         {"GRADIENT", ProceduralShape::GRADIENT}};
+    static constexpr std::pair<const char*, ProceduralShape> VALUES[] = {
+        {"CIRCLE", ProceduralShape::CIRCLE},
+        {"ROUNDED_RECT", ProceduralShape::ROUNDED_RECT},
+        {"SOFT_DOT", ProceduralShape::SOFT_DOT},
+        {"GRADIENT", ProceduralShape::GRADIENT}};
 };
 
-struct ProceduralSpriteSpec {
+struct ProceduralSpriteRecipe {
     ProceduralShape shape = ProceduralShape::CIRCLE;
     int width = 64, height = 64;  // pixels
     float cornerRadius = 12;      // pixels, rounded rectangles
@@ -42,9 +43,9 @@ public:
     // Full in the middle, fading to nothing at the rim.
     static RgbaImage SoftDot(int diameter);
     static RgbaImage Gradient(int width, int height, Color top, Color bottom);
-    static RgbaImage Make(const ProceduralSpriteSpec& spec);
-    // Tells two descriptions apart (a cache key); equal for specs that make the same image.
-    static void AppendKey(const ProceduralSpriteSpec& spec, std::string& key);
+    static RgbaImage Make(const ProceduralSpriteRecipe& recipe);
+    // Tells two descriptions apart (a cache key); equal for recipes that make the same image.
+    static void AppendKey(const ProceduralSpriteRecipe& recipe, std::string& key);
 };
 
 }  // namespace keldra::engine

@@ -14,7 +14,8 @@ namespace {
 template <class T>
 ComponentTypeBuilder<T> RegisterShape(ComponentRegistry& registry, std::string name) {
     auto builder = registry.Register<T>(std::move(name));
-    builder.Field("m_SortingOrder", &ShapeRenderer::m_SortingOrder).Field("m_Material", &ShapeRenderer::m_Material);
+    builder.Field("m_SortingOrder", &ShapeRenderer::m_SortingOrder)
+        .Field("m_Material", &ShapeRenderer::m_Material);
     return builder;
 }
 }  // namespace
@@ -39,8 +40,7 @@ void RegisterRenderComponents() {
     RegisterShape<CapsuleRenderer>(registry, "CapsuleRenderer")
         .Field("m_Size", &CapsuleRenderer::m_Size)
         .Field("m_Segments", &CapsuleRenderer::m_Segments);
-    RegisterShape<PolygonRenderer>(registry, "PolygonRenderer")
-        .Field("m_Points", &PolygonRenderer::m_Points);
+    RegisterShape<PolygonRenderer>(registry, "PolygonRenderer").Field("m_Points", &PolygonRenderer::m_Points);
     RegisterShape<StarRenderer>(registry, "StarRenderer")
         .Field("m_PointCount", &StarRenderer::m_PointCount)
         .Field("m_InnerRadius", &StarRenderer::m_InnerRadius)

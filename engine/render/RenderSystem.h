@@ -26,7 +26,7 @@ struct AmbientLight {
     Color color = Color::White();
     float intensity = 1;
     Vec3 lightDirection{-0.35f, -0.75f, 0.55f};  // the way the light travels
-    Color skyColor{0.19f, 0.30f, 0.47f, 1};       // the top of the sky
+    Color skyColor{0.19f, 0.30f, 0.47f, 1};      // the top of the sky
     Color skyHorizonColor{0.19f, 0.30f, 0.47f, 1};
     bool skyGradient = false;  // top to horizon (bottom of the screen); otherwise skyColor alone
 
@@ -78,7 +78,7 @@ public:
     void RemoveOverlay(RenderOverlay& overlay);
 
     // A generated sprite texture, made once per distinct description and kept (within a bound).
-    const Texture* GetProceduralTexture(const ProceduralSpriteSpec& spec);
+    const Texture* GetProceduralTexture(const ProceduralSpriteRecipe& recipe);
 
     // Called by cameras and renderers as they are enabled and disabled.
     void AddCamera(Camera& camera);
@@ -99,6 +99,7 @@ private:
     std::vector<Camera*> m_CameraOrder;
     std::vector<Renderer*> m_Renderers;
     std::vector<RenderOverlay*> m_Overlays;
+    std::vector<RenderOverlay*> m_OverlaySnapshot;
     DrawList m_DrawList;
     ShapeBuilder m_Shapes;
     std::unordered_map<std::string, TexturePtr> m_ProceduralTextures;

@@ -37,7 +37,8 @@ Color ToonShade(const Material& material, const AmbientLight& light, Vec3 worldN
     const Color highlight = material.GetColor(Material::HIGHLIGHT_COLOR, Material::DEFAULT_HIGHLIGHT);
     const Color shadow = material.GetColor(Material::SHADOW_COLOR, Material::DEFAULT_SHADOW);
     const float lit = Vec3::Dot(worldNormal.Normalized(), -light.lightDirection.Normalized());
-    const Color shade = Color::Lerp(shadow, highlight, Clamp01((lit - TOON_THRESHOLD) / TOON_SOFTNESS + 0.5f));
+    const Color shade =
+        Color::Lerp(shadow, highlight, Clamp01((lit - TOON_THRESHOLD) / TOON_SOFTNESS + 0.5f));
     const Color tint = light.Tint();
     return {base.r * shade.r * tint.r, base.g * shade.g * tint.g, base.b * shade.b * tint.b, base.a};
 }
@@ -52,7 +53,8 @@ const MaterialPtr& ShapeRenderer::ResolvedMaterial() {
             if (loaded) {
                 m_Resolved = loaded.Value();
             } else {
-                LogError(GetGameObject().Name(), ": ", loaded.ErrorMessage(), "; drawing with the default material");
+                LogError(GetGameObject().Name(), ": ", loaded.ErrorMessage(),
+                         "; drawing with the default material");
             }
         }
     }
@@ -68,7 +70,9 @@ Material& ShapeRenderer::GetMaterial() {
     return *m_Resolved;
 }
 
-Material& ShapeRenderer::GetSharedMaterial() { return *ResolvedMaterial(); }
+Material& ShapeRenderer::GetSharedMaterial() {
+    return *ResolvedMaterial();
+}
 
 void ShapeRenderer::SetSharedMaterial(MaterialPtr material) {
     m_Resolved = material != nullptr ? std::move(material) : DefaultMaterial();
@@ -84,7 +88,8 @@ void ShapeRenderer::BeginShape(RenderContext& context) {
                                         material.GetTextureOffset(Material::MAIN_TEXTURE)});
 }
 
-void ShapeRenderer::DrawFlat(RenderContext& context, std::span<const Vec2> outline, std::span<const int> triangles) {
+void ShapeRenderer::DrawFlat(RenderContext& context, std::span<const Vec2> outline,
+                             std::span<const int> triangles) {
     if (outline.size() < 3) return;
     Vec2 low = outline[0], high = outline[0];
     for (Vec2 point : outline) {

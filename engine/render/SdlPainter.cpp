@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -32,7 +33,8 @@ public:
     SDL_Texture* Native() const { return m_Texture; }
     TexelView Texels() const {
         if (m_Surface == nullptr) return {};
-        return {static_cast<const uint32_t*>(m_Surface->pixels), m_Surface->w, m_Surface->h, m_Surface->pitch / 4};
+        return {static_cast<const uint32_t*>(m_Surface->pixels), m_Surface->w, m_Surface->h,
+                m_Surface->pitch / 4};
     }
     const SdlPainter::RendererLife* Life() const { return m_Life.get(); }
 
@@ -45,7 +47,9 @@ private:
 
 namespace {
 
-Uint8 ToByte(float channel) { return static_cast<Uint8>(Clamp01(channel) * 255.0f + 0.5f); }
+Uint8 ToByte(float channel) {
+    return static_cast<Uint8>(Clamp01(channel) * 255.0f + 0.5f);
+}
 
 // Pixel edges of a bottom-left rectangle in SDL's top-left coordinates.
 SDL_Rect ToSdlRect(PixelRect rect, int targetHeight) {
@@ -77,6 +81,70 @@ void AppendNumber(std::string& out, int value) {
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
     (void)error;
     out.append(buffer, end);
+}
+
+// Keeps texel arithmetic in range whatever texture coordinates come in.
+constexpr float UV_LIMIT = 1e4f;
+
+// The four corners of two triangles and the two corners they share; false unless there are
+// exactly four corners with two shared.
+bool QuadCorners(const int* six, int (&corners)[4], int (&shared)[2]) {
+    int count = 0;
+    for (int i = 0; i < 6; ++i) {
+        if (std::find(corners, corners + count, six[i]) != corners + count) continue;
+        if (count == 4) return false;
+        corners[count++] = six[i];
+    }
+    int sharedCount = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::find(six + 3, six + 6, six[i]) == six + 6) continue;
+        if (sharedCount == 2) return false;
+        shared[sharedCount++] = six[i];
+    }
+    return count == 4 && sharedCount == 2;
+}
+
+struct UprightQuad {
+    float left = 0, right = 0, bottom = 0, top = 0;
+    float uLeft = 0, uRight = 0, vBottom = 0, vTop = 0;
+    PaintVertex corner;  // carries the colour
+};
+
+// Two triangles that split an upright rectangle along a diagonal, in one colour, with
+// texture coordinates that follow the axes: exactly that rectangle, drawable as one.
+std::optional<UprightQuad> FindUprightQuad(std::span<const PaintVertex> vertices, const int* six) {
+    int corners[4], shared[2];
+    if (!QuadCorners(six, corners, shared)) return std::nullopt;
+    auto at = [&vertices](int index) -> const PaintVertex& { return vertices[static_cast<size_t>(index)]; };
+    UprightQuad quad;
+    quad.corner = at(corners[0]);
+    quad.left = quad.right = quad.corner.position.x;
+    quad.bottom = quad.top = quad.corner.position.y;
+    for (int corner : corners) {
+        const PaintVertex& v = at(corner);
+        if (!(v.color == quad.corner.color)) return std::nullopt;
+        quad.left = std::min(quad.left, v.position.x);
+        quad.right = std::max(quad.right, v.position.x);
+        quad.bottom = std::min(quad.bottom, v.position.y);
+        quad.top = std::max(quad.top, v.position.y);
+    }
+    for (int corner : corners) {
+        const PaintVertex& v = at(corner);
+        const bool onLeft = v.position.x == quad.left, onBottom = v.position.y == quad.bottom;
+        if ((!onLeft && v.position.x != quad.right) || (!onBottom && v.position.y != quad.top))
+            return std::nullopt;
+        (onLeft ? quad.uLeft : quad.uRight) = v.uv.x;
+        (onBottom ? quad.vBottom : quad.vTop) = v.uv.y;
+    }
+    for (int corner : corners) {
+        const PaintVertex& v = at(corner);
+        if (v.uv.x != (v.position.x == quad.left ? quad.uLeft : quad.uRight) ||
+            v.uv.y != (v.position.y == quad.bottom ? quad.vBottom : quad.vTop))
+            return std::nullopt;
+    }
+    const Vec2 a = at(shared[0]).position, b = at(shared[1]).position;
+    if (a.x == b.x || a.y == b.y) return std::nullopt;  // they share a side, not a diagonal
+    return quad;
 }
 
 }  // namespace
@@ -111,8 +179,8 @@ void SdlPainter::SetSurface(SDL_Surface* surface, int areaX, int areaY, int area
     PixelView view;
     if (usable) {
         const int stride = surface->pitch / 4;
-        view = {static_cast<uint32_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(areaY) * stride + areaX, areaWidth,
-                areaHeight, stride};
+        view = {static_cast<uint32_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(areaY) * stride + areaX,
+                areaWidth, areaHeight, stride};
     }
     m_Raster.SetTarget(view);
     SetTargetSize(areaWidth, areaHeight);
@@ -147,7 +215,7 @@ void SdlPainter::Clear(Color color) {
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
 }
 
-SdlTexture* SdlPainter::Resolve(const Texture* texture) {
+const SdlTexture* SdlPainter::Resolve(const Texture* texture) {
     if (texture == nullptr) return nullptr;
     auto* native = dynamic_cast<const SdlTexture*>(texture);
     if (native == nullptr || native->Life() != m_Life.get()) {
@@ -157,16 +225,17 @@ SdlTexture* SdlPainter::Resolve(const Texture* texture) {
         }
         return nullptr;
     }
-    return const_cast<SdlTexture*>(native);
+    return native;
 }
 
 void SdlPainter::DrawTriangles(std::span<const PaintVertex> vertices, std::span<const int> indices,
                                const Texture* texture) {
     if (m_ClipEmpty || indices.size() < 3 || vertices.empty()) return;
     const int vertexCount = static_cast<int>(vertices.size());
-    const bool indicesValid = indices.size() % 3 == 0 &&
-                              std::all_of(indices.begin(), indices.end(),
-                                          [vertexCount](int index) { return index >= 0 && index < vertexCount; });
+    const bool indicesValid =
+        indices.size() % 3 == 0 && std::all_of(indices.begin(), indices.end(), [vertexCount](int index) {
+            return index >= 0 && index < vertexCount;
+        });
     if (!indicesValid) {
         if (!m_ReportedBadIndices) {
             LogError("painter: triangle indices out of range or not in threes; the draw was skipped");
@@ -174,7 +243,7 @@ void SdlPainter::DrawTriangles(std::span<const PaintVertex> vertices, std::span<
         }
         return;
     }
-    SdlTexture* native = Resolve(texture);
+    const SdlTexture* native = Resolve(texture);
     if (DrawsIntoSurface()) {
         const TexelView texels = native != nullptr ? native->Texels() : TexelView{};
         for (size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -201,14 +270,15 @@ void SdlPainter::DrawTriangles(std::span<const PaintVertex> vertices, std::span<
     const float height = static_cast<float>(m_TargetHeight);
     for (size_t i = 0; i < vertices.size(); ++i) {
         const PaintVertex& source = vertices[i];
+        if (!std::isfinite(source.position.x + source.position.y)) return;  // SDL has no answer for these
         SDL_Vertex& target = m_Vertices[i];
         target.position = {source.position.x, height - source.position.y};
         target.color = {ToByte(source.color.r), ToByte(source.color.g), ToByte(source.color.b),
                         ToByte(source.color.a)};
         target.tex_coord = {source.uv.x, source.uv.y};
     }
-    SDL_RenderGeometry(m_Renderer, native != nullptr ? native->Native() : nullptr, m_Vertices.data(), vertexCount,
-                       indices.data(), static_cast<int>(indices.size()));
+    SDL_RenderGeometry(m_Renderer, native != nullptr ? native->Native() : nullptr, m_Vertices.data(),
+                       vertexCount, indices.data(), static_cast<int>(indices.size()));
 }
 
 void SdlPainter::PushClip(PixelRect rect) {
@@ -262,20 +332,25 @@ size_t SdlPainter::DrawFlatFan(std::span<const PaintVertex> vertices, std::span<
     for (size_t i = 0; i + 2 < indices.size(); i += 3, ++triangles) {
         const int b = indices[i + 1], c = indices[i + 2];
         if (indices[i] != centre || (triangles > 0 && b != indices[i - 1])) break;
-        if (!(vertices[static_cast<size_t>(b)].color == color) || !(vertices[static_cast<size_t>(c)].color == color)) break;
+        if (!(vertices[static_cast<size_t>(b)].color == color) ||
+            !(vertices[static_cast<size_t>(c)].color == color))
+            break;
         if (triangles == 0) m_FanCorners.push_back(ToRaster(vertices[static_cast<size_t>(b)]));
         m_FanCorners.push_back(ToRaster(vertices[static_cast<size_t>(c)]));
     }
     if (triangles < 2) return 0;
     m_FanPointers.clear();
     for (const RasterVertex& corner : m_FanCorners) m_FanPointers.push_back(&corner);
-    const bool drawn = m_Raster.DrawConvexPolygon(m_FanPointers.data(), static_cast<int>(m_FanPointers.size()),
-                                                  SoftwareRaster::Pack(color.r, color.g, color.b, color.a));
-    return drawn ? triangles : 0;
+    const uint32_t argb = SoftwareRaster::Pack(color.r, color.g, color.b, color.a);
+    if (!m_Raster.DrawConvexPolygon(m_FanPointers.data(), static_cast<int>(m_FanPointers.size()), argb)) {
+        // Not convex (a star): its triangles one by one, without trying the rest as fans again.
+        for (size_t corner = 1; corner + 1 < m_FanCorners.size(); ++corner)
+            m_Raster.DrawTriangle(m_FanCorners[0], m_FanCorners[corner], m_FanCorners[corner + 1], nullptr);
+    }
+    return triangles;
 }
 
 RasterVertex SdlPainter::ToRaster(const PaintVertex& vertex) const {
-    constexpr float UV_LIMIT = 1e4f;  // keeps texel arithmetic in range for any input
     return RasterVertex{vertex.position.x,
                         static_cast<float>(m_TargetHeight) - vertex.position.y,
                         vertex.color.r,
@@ -286,61 +361,17 @@ RasterVertex SdlPainter::ToRaster(const PaintVertex& vertex) const {
                         Clamp(vertex.uv.y, -UV_LIMIT, UV_LIMIT)};
 }
 
-bool SdlPainter::DrawRectQuad(std::span<const PaintVertex> vertices, const int* six, const SdlTexture* texture) {
-    // Two triangles sharing a diagonal of an upright rectangle, one colour, texture
-    // coordinates that follow the axes: exactly the rectangle, so draw it as one.
-    int corners[4];
-    int count = 0;
-    for (int i = 0; i < 6; ++i) {
-        bool seen = false;
-        for (int j = 0; j < count; ++j) seen = seen || corners[j] == six[i];
-        if (!seen) {
-            if (count == 4) return false;
-            corners[count++] = six[i];
-        }
-    }
-    if (count != 4) return false;
-    int shared[2], sharedCount = 0;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 3; j < 6; ++j) {
-            if (six[i] == six[j] && sharedCount < 2) shared[sharedCount++] = six[i];
-        }
-    }
-    if (sharedCount != 2) return false;
-    const PaintVertex& first = vertices[static_cast<size_t>(corners[0])];
-    float left = first.position.x, right = left, bottom = first.position.y, top = bottom;
-    for (int corner : corners) {
-        const PaintVertex& v = vertices[static_cast<size_t>(corner)];
-        if (!(v.color == first.color)) return false;
-        left = std::min(left, v.position.x);
-        right = std::max(right, v.position.x);
-        bottom = std::min(bottom, v.position.y);
-        top = std::max(top, v.position.y);
-    }
-    float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
-    for (int corner : corners) {
-        const PaintVertex& v = vertices[static_cast<size_t>(corner)];
-        const bool onLeft = v.position.x == left, onBottom = v.position.y == bottom;
-        if (!onLeft && v.position.x != right) return false;
-        if (!onBottom && v.position.y != top) return false;
-        (onLeft ? uLeft : uRight) = v.uv.x;
-        (onBottom ? vBottom : vTop) = v.uv.y;
-    }
-    for (int corner : corners) {
-        const PaintVertex& v = vertices[static_cast<size_t>(corner)];
-        if (v.uv.x != (v.position.x == left ? uLeft : uRight) || v.uv.y != (v.position.y == bottom ? vBottom : vTop))
-            return false;
-    }
-    const PaintVertex& a = vertices[static_cast<size_t>(shared[0])];
-    const PaintVertex& b = vertices[static_cast<size_t>(shared[1])];
-    if (a.position.x == b.position.x || a.position.y == b.position.y) return false;  // shared edge is a side
+bool SdlPainter::DrawRectQuad(std::span<const PaintVertex> vertices, const int* six,
+                              const SdlTexture* texture) {
+    const std::optional<UprightQuad> quad = FindUprightQuad(vertices, six);
+    if (!quad) return false;
     const float height = static_cast<float>(m_TargetHeight);
-    const RasterVertex color = ToRaster(first);
     TexelView texels;
     if (texture != nullptr) texels = texture->Texels();
-    m_Raster.DrawRect(left, height - top, right, height - bottom, color, texture != nullptr ? &texels : nullptr,
-                      Clamp(uLeft, -1e4f, 1e4f), Clamp(vTop, -1e4f, 1e4f), Clamp(uRight, -1e4f, 1e4f),
-                      Clamp(vBottom, -1e4f, 1e4f));
+    m_Raster.DrawRect(quad->left, height - quad->top, quad->right, height - quad->bottom,
+                      ToRaster(quad->corner), texture != nullptr ? &texels : nullptr,
+                      Clamp(quad->uLeft, -UV_LIMIT, UV_LIMIT), Clamp(quad->vTop, -UV_LIMIT, UV_LIMIT),
+                      Clamp(quad->uRight, -UV_LIMIT, UV_LIMIT), Clamp(quad->vBottom, -UV_LIMIT, UV_LIMIT));
     return true;
 }
 
@@ -366,7 +397,8 @@ TexturePtr SdlPainter::TextureFromSurface(SDL_Surface* surface) {
     if (surface == nullptr) return nullptr;
     const int width = surface->w, height = surface->h;
     if (DrawsIntoSurface()) {
-        SoftwareRaster::Premultiply(static_cast<uint32_t*>(surface->pixels), width, height, surface->pitch / 4);
+        SoftwareRaster::Premultiply(static_cast<uint32_t*>(surface->pixels), width, height,
+                                    surface->pitch / 4);
         return std::make_shared<SdlTexture>(nullptr, surface, width, height, m_Life);
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(m_Renderer, surface);
@@ -396,7 +428,8 @@ TexturePtr SdlPainter::CreateTexture(int width, int height, std::span<const uint
     SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4, SDL_PIXELFORMAT_ARGB8888,
                       surface->pixels, surface->pitch);
     TexturePtr texture = TextureFromSurface(surface);
-    if (texture == nullptr) LogError("painter: cannot make a ", width, "x", height, " texture: ", SDL_GetError());
+    if (texture == nullptr)
+        LogError("painter: cannot make a ", width, "x", height, " texture: ", SDL_GetError());
     return texture;
 }
 
@@ -413,7 +446,8 @@ SdlPainter::FontRequest SdlPainter::RequestFor(const TextStyle& style) {
 TTF_Font* SdlPainter::Font(FontRequest request) {
     ++m_FontClock;
     for (FontEntry& entry : m_Fonts) {
-        if (entry.pixels == request.pixels && entry.bold == request.bold && entry.outline == request.outline) {
+        if (entry.pixels == request.pixels && entry.bold == request.bold &&
+            entry.outline == request.outline) {
             entry.lastUse = m_FontClock;
             return entry.font;
         }
@@ -424,7 +458,8 @@ TTF_Font* SdlPainter::Font(FontRequest request) {
 TTF_Font* SdlPainter::OpenFont(FontRequest request) {
     const int fileIndex = request.bold ? 1 : 0;
     if (m_FontFileFailed[fileIndex]) return nullptr;
-    const std::filesystem::path file = m_Options.fontFolder / (request.bold ? BOLD_FONT_FILE : REGULAR_FONT_FILE);
+    const std::filesystem::path file =
+        m_Options.fontFolder / (request.bold ? BOLD_FONT_FILE : REGULAR_FONT_FILE);
     TTF_Font* font = TTF_OpenFont(file.string().c_str(), request.pixels);
     if (font == nullptr) {
         LogError(file.string(), ": cannot open font: ", TTF_GetError(), "; text in this style is not drawn");
@@ -433,8 +468,9 @@ TTF_Font* SdlPainter::OpenFont(FontRequest request) {
     }
     if (request.outline > 0) TTF_SetFontOutline(font, request.outline);
     if (m_Fonts.size() >= std::max<size_t>(1, m_Options.fontCacheEntries)) {
-        auto oldest = std::min_element(m_Fonts.begin(), m_Fonts.end(),
-                                       [](const FontEntry& a, const FontEntry& b) { return a.lastUse < b.lastUse; });
+        auto oldest =
+            std::min_element(m_Fonts.begin(), m_Fonts.end(),
+                             [](const FontEntry& a, const FontEntry& b) { return a.lastUse < b.lastUse; });
         TTF_CloseFont(oldest->font);
         m_Fonts.erase(oldest);
     }
@@ -492,7 +528,8 @@ const SdlPainter::TextEntry* SdlPainter::RenderLine(std::string_view utf8, FontR
     entry.bytes = static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height) * 4;
     if (request.outline > 0) {
         if (TTF_Font* outlineFont = Font(request)) {
-            entry.outline = TextureFromTextSurface(TTF_RenderUTF8_Blended(outlineFont, m_TextScratch.c_str(), white));
+            entry.outline =
+                TextureFromTextSurface(TTF_RenderUTF8_Blended(outlineFont, m_TextScratch.c_str(), white));
             if (entry.outline != nullptr)
                 entry.bytes += static_cast<size_t>(entry.outline->Width()) * entry.outline->Height() * 4;
         }
@@ -534,7 +571,7 @@ Vec2 SdlPainter::MeasureText(std::string_view utf8, const TextStyle& style) {
 
 void SdlPainter::DrawText(std::string_view utf8, Vec2 origin, const TextStyle& style) {
     utf8 = Truncated(utf8);
-    if (utf8.empty() || m_ClipEmpty || style.color.a <= 0) return;
+    if (utf8.empty() || m_ClipEmpty || !(style.color.a > 0) || !std::isfinite(origin.x + origin.y)) return;
     const TextEntry* entry = RenderLine(utf8, RequestFor(style));
     if (entry == nullptr) return;
     const float top = static_cast<float>(m_TargetHeight) - origin.y - static_cast<float>(entry->height);
@@ -545,8 +582,9 @@ void SdlPainter::DrawText(std::string_view utf8, Vec2 origin, const TextStyle& s
         const float outlineHeight = static_cast<float>(entry->outline->Height());
         Color outline = style.outlineColor;
         outline.a *= style.color.a;  // a fading line fades its outline with it
-        DrawTextureRect(static_cast<const SdlTexture&>(*entry->outline), origin.x - (outlineWidth - width) * 0.5f,
-                        top - (outlineHeight - height) * 0.5f, outlineWidth, outlineHeight, outline);
+        DrawTextureRect(static_cast<const SdlTexture&>(*entry->outline),
+                        origin.x - (outlineWidth - width) * 0.5f, top - (outlineHeight - height) * 0.5f,
+                        outlineWidth, outlineHeight, outline);
     }
     DrawTextureRect(static_cast<const SdlTexture&>(*entry->fill), origin.x, top, width, height, style.color);
 }
@@ -555,8 +593,8 @@ void SdlPainter::DrawTextureRect(const SdlTexture& texture, float left, float to
                                  Color color) {
     if (DrawsIntoSurface()) {
         const TexelView texels = texture.Texels();
-        m_Raster.DrawRect(left, top, left + width, top + height, RasterVertex{0, 0, color.r, color.g, color.b, color.a},
-                          &texels);
+        m_Raster.DrawRect(left, top, left + width, top + height,
+                          RasterVertex{0, 0, color.r, color.g, color.b, color.a}, &texels);
         return;
     }
     SDL_Texture* native = texture.Native();

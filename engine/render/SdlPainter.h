@@ -123,13 +123,15 @@ private:
     TexturePtr TextureFromTextSurface(SDL_Surface* surface);
     void BuildTextKey(std::string_view utf8, FontRequest request);
     void ApplyClip();
-    SdlTexture* Resolve(const Texture* texture);
+    const SdlTexture* Resolve(const Texture* texture);
     TexturePtr TextureFromSurface(SDL_Surface* argbSurface);  // takes the surface
     // A texture stretched over a rectangle given in SDL's top-left pixels, multiplied by `color`.
-    void DrawTextureRect(const SdlTexture& texture, float left, float top, float width, float height, Color color);
+    void DrawTextureRect(const SdlTexture& texture, float left, float top, float width, float height,
+                         Color color);
     bool DrawRectQuad(std::span<const PaintVertex> vertices, const int* six, const SdlTexture* texture);
     RasterVertex ToRaster(const PaintVertex& vertex) const;
-    // Draws the convex one-colour fan starting at indices[0]; how many triangles it took.
+    // Draws the one-colour fan starting at indices[0] (as one polygon when it is convex); how
+    // many triangles it took, 0 when the triangles there do not form a fan.
     size_t DrawFlatFan(std::span<const PaintVertex> vertices, std::span<const int> indices);
 
     SDL_Renderer* m_Renderer = nullptr;

@@ -23,7 +23,8 @@ void ShapeBuilder::Begin(const Mat4& localToWorld, const Texture* texture, Textu
 }
 
 ShapeBuilder::Vertex ShapeBuilder::MakeVertex(Vec3 point, Vec2 uv) const {
-    return {point, {uv.x * m_Mapping.scale.x + m_Mapping.offset.x, uv.y * m_Mapping.scale.y + m_Mapping.offset.y}};
+    return {point,
+            {uv.x * m_Mapping.scale.x + m_Mapping.offset.x, uv.y * m_Mapping.scale.y + m_Mapping.offset.y}};
 }
 
 bool ShapeBuilder::FitsOneTile(std::span<const Vertex> vertices, Vec2& cell) const {
@@ -52,11 +53,12 @@ void ShapeBuilder::AddPolygon(std::span<const Vec3> points, std::span<const Vec2
         return;
     }
     m_Polygon.assign(m_Clip[0].begin(), m_Clip[0].end());
-    for (size_t i = 1; i + 1 < m_Polygon.size(); ++i) AddTiledTriangle(m_Polygon[0], m_Polygon[i], m_Polygon[i + 1], color);
+    for (size_t i = 1; i + 1 < m_Polygon.size(); ++i)
+        AddTiledTriangle(m_Polygon[0], m_Polygon[i], m_Polygon[i + 1], color);
 }
 
-void ShapeBuilder::AddTriangles(std::span<const Vec3> points, std::span<const Vec2> uv, std::span<const int> indices,
-                                Color color) {
+void ShapeBuilder::AddTriangles(std::span<const Vec3> points, std::span<const Vec2> uv,
+                                std::span<const int> indices, Color color) {
     if (uv.size() < points.size()) return;
     const int count = static_cast<int>(points.size());
     m_Polygon.clear();
@@ -89,7 +91,8 @@ void ShapeBuilder::AppendVertex(const Vertex& vertex, Vec2 cell, Color color) {
 void ShapeBuilder::EmitPolygon(std::span<const Vertex> polygon, Vec2 cell, Color color) {
     const int base = static_cast<int>(m_Points.size());
     for (const Vertex& vertex : polygon) AppendVertex(vertex, cell, color);
-    for (int i = 1; i + 1 < static_cast<int>(polygon.size()); ++i) m_Indices.insert(m_Indices.end(), {base, base + i, base + i + 1});
+    for (int i = 1; i + 1 < static_cast<int>(polygon.size()); ++i)
+        m_Indices.insert(m_Indices.end(), {base, base + i, base + i + 1});
 }
 
 void ShapeBuilder::AddTiledTriangle(const Vertex& a, const Vertex& b, const Vertex& c, Color color) {
@@ -107,7 +110,8 @@ void ShapeBuilder::AddTiledTriangle(const Vertex& a, const Vertex& b, const Vert
     auto interpolate = [](const Vertex& p, const Vertex& q, float t) {
         return Vertex{Vec3::Lerp(p.local, q.local, t), Vec2::Lerp(p.tile, q.tile, t)};
     };
-    auto clip = [&](std::vector<Vertex>& in, std::vector<Vertex>& out, int axis, float limit, bool keepAbove) {
+    auto clip = [&](std::vector<Vertex>& in, std::vector<Vertex>& out, int axis, float limit,
+                    bool keepAbove) {
         out.clear();
         for (size_t i = 0; i < in.size(); ++i) {
             const Vertex& p = in[i];
@@ -127,18 +131,22 @@ void ShapeBuilder::AddTiledTriangle(const Vertex& a, const Vertex& b, const Vert
             clip(m_Clip[1], m_Clip[0], 0, static_cast<float>(u + 1), false);
             clip(m_Clip[0], m_Clip[1], 1, static_cast<float>(v), true);
             clip(m_Clip[1], m_Clip[0], 1, static_cast<float>(v + 1), false);
-            if (m_Clip[0].size() >= 3) EmitPolygon(m_Clip[0], {static_cast<float>(u), static_cast<float>(v)}, color);
+            if (m_Clip[0].size() >= 3)
+                EmitPolygon(m_Clip[0], {static_cast<float>(u), static_cast<float>(v)}, color);
         }
     }
 }
 
-bool ShapeBuilder::Finish(const CameraProjection& projection, DrawList& drawList, float depth, int sortingOrder) {
+bool ShapeBuilder::Finish(const CameraProjection& projection, DrawList& drawList, float depth,
+                          int sortingOrder) {
     if (m_Indices.empty() || depth > projection.farPlane) return false;
     m_Screen.resize(m_Points.size());
     float minX = projection.width, maxX = 0, minY = projection.height, maxY = 0;
     for (size_t i = 0; i < m_Points.size(); ++i) {
         const Vec3 screen = projection.WorldToScreen(m_LocalToWorld.TransformPoint(m_Points[i]));
-        if (screen.z < projection.nearPlane) return false;  // partly behind the camera: not drawn at all
+        // Partly behind the camera (or placed nowhere a number can say): not drawn at all.
+        if (!(screen.z >= projection.nearPlane) || !std::isfinite(screen.x + screen.y + screen.z))
+            return false;
         m_Screen[i] = screen;
         minX = std::min(minX, screen.x);
         maxX = std::max(maxX, screen.x);
@@ -150,7 +158,8 @@ bool ShapeBuilder::Finish(const CameraProjection& projection, DrawList& drawList
     for (size_t i = 0; i < m_Points.size(); ++i) {
         drawList.AddVertex(PaintVertex{m_Screen[i].XY(), m_Colors[i], m_TexCoords[i]});
     }
-    for (size_t i = 0; i + 2 < m_Indices.size(); i += 3) drawList.AddTriangle(m_Indices[i], m_Indices[i + 1], m_Indices[i + 2]);
+    for (size_t i = 0; i + 2 < m_Indices.size(); i += 3)
+        drawList.AddTriangle(m_Indices[i], m_Indices[i + 1], m_Indices[i + 2]);
     return true;
 }
 

@@ -47,7 +47,7 @@ private:
     Mat4 m_LocalToWorld;
     const Texture* m_Texture = nullptr;
     TextureMapping m_Mapping;
-    std::vector<Vec3> m_Points;   // object space
+    std::vector<Vec3> m_Points;     // object space
     std::vector<Vec2> m_TexCoords;  // final, within one tile, v down
     std::vector<Color> m_Colors;
     std::vector<int> m_Indices;

@@ -17,7 +17,8 @@ constexpr int MAX_STAR_POINTS = 256;
 
 float SignedArea(std::span<const Vec2> points) {
     float area = 0;
-    for (size_t i = 0; i < points.size(); ++i) area += Vec2::Cross(points[i], points[(i + 1) % points.size()]);
+    for (size_t i = 0; i < points.size(); ++i)
+        area += Vec2::Cross(points[i], points[(i + 1) % points.size()]);
     return area * 0.5f;
 }
 
@@ -46,7 +47,8 @@ bool CrossesItself(std::span<const Vec2> points) {
 float PixelsFor(const RenderContext& context, const Transform& transform, float length) {
     const Vec3 scale = transform.LossyScale();
     const float depth = context.projection.WorldToView(transform.Position()).z;
-    return length * std::max(std::fabs(scale.x), std::fabs(scale.y)) * context.projection.PixelsPerUnit(depth);
+    return length * std::max(std::fabs(scale.x), std::fabs(scale.y)) *
+           context.projection.PixelsPerUnit(depth);
 }
 
 }  // namespace
@@ -68,7 +70,8 @@ bool TriangulatePolygon(std::span<const Vec2> points, std::vector<int>& triangle
     while (ring.size() > 3 && guard++ < n * n) {
         bool clipped = false;
         for (size_t i = 0; i < ring.size(); ++i) {
-            const int ia = ring[(i + ring.size() - 1) % ring.size()], ib = ring[i], ic = ring[(i + 1) % ring.size()];
+            const int ia = ring[(i + ring.size() - 1) % ring.size()], ib = ring[i],
+                      ic = ring[(i + 1) % ring.size()];
             const Vec2 a = points[static_cast<size_t>(ia)], b = points[static_cast<size_t>(ib)],
                        c = points[static_cast<size_t>(ic)];
             if (Vec2::Cross(b - a, c - b) <= 0) continue;  // reflex or flat corner
@@ -91,13 +94,17 @@ bool TriangulatePolygon(std::span<const Vec2> points, std::vector<int>& triangle
             break;
         }
     }
-    for (size_t i = 1; i + 1 < ring.size(); ++i) triangles.insert(triangles.end(), {ring[0], ring[i], ring[i + 1]});
+    for (size_t i = 1; i + 1 < ring.size(); ++i)
+        triangles.insert(triangles.end(), {ring[0], ring[i], ring[i + 1]});
     return true;
 }
 
 void BoxRenderer::Draw(RenderContext& context) {
     const float halfWidth = m_Size.x * 0.5f, halfHeight = m_Size.y * 0.5f;
-    const Vec2 corners[4] = {{-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight}};
+    const Vec2 corners[4] = {{-halfWidth, -halfHeight},
+                             {halfWidth, -halfHeight},
+                             {halfWidth, halfHeight},
+                             {-halfWidth, halfHeight}};
     DrawFlat(context, corners, {});
 }
 
@@ -115,13 +122,15 @@ void CircleRenderer::Draw(RenderContext& context) {
 void CapsuleRenderer::Draw(RenderContext& context) {
     const float radius = std::max(0.0f, m_Size.x * 0.5f);
     const float straight = std::max(0.0f, m_Size.y * 0.5f - radius);
-    const int perEnd = m_Segments > 1 ? std::min(m_Segments, MAX_ROUND_SEGMENTS)
-                                      : std::max(6, RoundSegments(PixelsFor(context, GetTransform(), radius)) / 2);
+    const int perEnd = m_Segments > 1
+                           ? std::min(m_Segments, MAX_ROUND_SEGMENTS)
+                           : std::max(6, RoundSegments(PixelsFor(context, GetTransform(), radius)) / 2);
     m_Outline.clear();
     for (int end = 0; end < 2; ++end) {
         const float centre = end == 0 ? straight : -straight;
         for (int i = 0; i <= perEnd; ++i) {
-            const float angle = PI * (static_cast<float>(i) / static_cast<float>(perEnd) + static_cast<float>(end));
+            const float angle =
+                PI * (static_cast<float>(i) / static_cast<float>(perEnd) + static_cast<float>(end));
             m_Outline.push_back({std::cos(angle) * radius, centre + std::sin(angle) * radius});
         }
     }
@@ -154,7 +163,8 @@ void StarRenderer::Draw(RenderContext& context) {
     }
     m_Triangles.clear();
     for (size_t i = 0; i < corners; ++i) {
-        m_Triangles.insert(m_Triangles.end(), {0, static_cast<int>(i + 1), static_cast<int>((i + 1) % corners + 1)});
+        m_Triangles.insert(m_Triangles.end(),
+                           {0, static_cast<int>(i + 1), static_cast<int>((i + 1) % corners + 1)});
     }
     DrawFlat(context, m_Outline, m_Triangles);
 }

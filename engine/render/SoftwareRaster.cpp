@@ -35,7 +35,9 @@ inline uint32_t ScaleBytes(uint32_t pixel, uint32_t factor) {
 }
 
 // Premultiplied "over": the source's colour already carries its alpha.
-inline uint32_t Over(uint32_t dst, uint32_t src) { return src + ScaleBytes(dst, 255 - (src >> 24)); }
+inline uint32_t Over(uint32_t dst, uint32_t src) {
+    return src + ScaleBytes(dst, 255 - (src >> 24));
+}
 
 inline uint32_t PremultiplyPixel(uint32_t argb) {
     const uint32_t alpha = argb >> 24;
@@ -85,7 +87,8 @@ void OverRow(uint32_t* dst, const uint32_t* src, int count, uint32_t factor) {
     for (; i + 4 <= count; i += 4) {
         __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         // Glyph rows are mostly empty and image rows mostly solid: both skip the blend.
-        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(source, 24), _mm_set1_epi32(255)));
+        const int opaque =
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(source, 24), _mm_set1_epi32(255)));
         if (factor == 255 && opaque == 0xFFFF) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), source);
             continue;
@@ -123,7 +126,9 @@ int CeilHalf(float value) {
 struct Bytes {
     uint32_t r, g, b, a;
 };
-Bytes ColorBytes(const RasterVertex& v) { return {ToByte(v.r), ToByte(v.g), ToByte(v.b), ToByte(v.a)}; }
+Bytes ColorBytes(const RasterVertex& v) {
+    return {ToByte(v.r), ToByte(v.g), ToByte(v.b), ToByte(v.a)};
+}
 
 // An attribute over the triangle's plane: value = at0 + dx * (x - x0) + dy * (y - y0).
 struct Plane {
@@ -173,7 +178,8 @@ void SoftwareRaster::SetClip(int left, int top, int right, int bottom) {
 void SoftwareRaster::Fill(uint32_t argb) {
     if (ClipIsEmpty()) return;
     for (int y = m_ClipTop; y < m_ClipBottom; ++y) {
-        std::fill_n(m_Target.pixels + static_cast<std::ptrdiff_t>(y) * m_Target.stride + m_ClipLeft, m_ClipRight - m_ClipLeft, argb);
+        std::fill_n(m_Target.pixels + static_cast<std::ptrdiff_t>(y) * m_Target.stride + m_ClipLeft,
+                    m_ClipRight - m_ClipLeft, argb);
     }
 }
 
@@ -195,7 +201,8 @@ void SoftwareRaster::DrawRect(float left, float top, float right, float bottom, 
     const Bytes c = ColorBytes(color);
     if (texture == nullptr || texture->pixels == nullptr) {
         const uint32_t argb = c.a << 24 | c.r << 16 | c.g << 8 | c.b;
-        for (int y = y0; y < y1; ++y) FlatSpan(m_Target.pixels + static_cast<std::ptrdiff_t>(y) * m_Target.stride + x0, x1 - x0, argb);
+        for (int y = y0; y < y1; ++y)
+            FlatSpan(m_Target.pixels + static_cast<std::ptrdiff_t>(y) * m_Target.stride + x0, x1 - x0, argb);
         return;
     }
     if (c.a == 0) return;
@@ -212,7 +219,8 @@ void SoftwareRaster::DrawRect(float left, float top, float right, float bottom, 
     // At one texel a pixel (text, and images at their own size) a row is a straight run of
     // texels; otherwise each pixel column's texel is worked out once for all rows.
     const int firstColumn = column(0);
-    const bool straightRun = std::fabs(texelsPerPixelX - 1.0) < 1e-6 && firstColumn == static_cast<int>(std::floor(startX)) &&
+    const bool straightRun = std::fabs(texelsPerPixelX - 1.0) < 1e-6 &&
+                             firstColumn == static_cast<int>(std::floor(startX)) &&
                              firstColumn + count <= texture->width;
     if (!straightRun) {
         m_Columns.resize(static_cast<size_t>(count));
@@ -222,7 +230,8 @@ void SoftwareRaster::DrawRect(float left, float top, float right, float bottom, 
     const int* columns = m_Columns.data();
     m_RowTexels.resize(static_cast<size_t>(count));
     for (int y = y0; y < y1; ++y) {
-        const int ty = std::clamp(static_cast<int>(std::floor(startY + (y - y0) * texelsPerPixelY)), 0, texture->height - 1);
+        const int ty = std::clamp(static_cast<int>(std::floor(startY + (y - y0) * texelsPerPixelY)), 0,
+                                  texture->height - 1);
         const uint32_t* texels = texture->pixels + static_cast<std::ptrdiff_t>(ty) * texture->stride;
         uint32_t* row = m_Target.pixels + static_cast<std::ptrdiff_t>(y) * m_Target.stride + x0;
         const uint32_t* source = texels + firstColumn;
@@ -308,7 +317,9 @@ bool SoftwareRaster::DrawConvexPolygon(const RasterVertex* const* corners, int c
         const int x0 = std::max(m_ClipLeft, CeilHalf(m_RowLeft[index]));
         const int x1 = std::min(m_ClipRight, CeilHalf(m_RowRight[index]));
         if (x0 < x1) {
-            FlatSpan(m_Target.pixels + static_cast<std::ptrdiff_t>(rowStart + static_cast<int>(index)) * m_Target.stride + x0,
+            FlatSpan(m_Target.pixels +
+                         static_cast<std::ptrdiff_t>(rowStart + static_cast<int>(index)) * m_Target.stride +
+                         x0,
                      x1 - x0, argb);
         }
     }
@@ -329,14 +340,15 @@ void SoftwareRaster::DrawTriangle(const RasterVertex& a, const RasterVertex& b, 
     if (above(p[1], p[0])) std::swap(p[0], p[1]);
     const RasterVertex &top = *p[0], &middle = *p[1], &bottom = *p[2];
 
-    const float ex1 = middle.x - top.x, ey1 = middle.y - top.y, ex2 = bottom.x - top.x, ey2 = bottom.y - top.y;
+    const float ex1 = middle.x - top.x, ey1 = middle.y - top.y, ex2 = bottom.x - top.x,
+                ey2 = bottom.y - top.y;
     const float area = ex1 * ey2 - ex2 * ey1;
     if (!(std::fabs(area) > 1e-8f)) return;  // no area (or not a number)
     const int rowStart = std::max(m_ClipTop, CeilHalf(top.y));
     const int rowEnd = std::min(m_ClipBottom, CeilHalf(bottom.y));
     if (rowStart >= rowEnd) return;
-    const bool flat = texture == nullptr && a.r == b.r && a.r == c.r && a.g == b.g && a.g == c.g && a.b == b.b &&
-                      a.b == c.b && a.a == b.a && a.a == c.a;
+    const bool flat = texture == nullptr && a.r == b.r && a.r == c.r && a.g == b.g && a.g == c.g &&
+                      a.b == b.b && a.b == c.b && a.a == b.a && a.a == c.a;
     if (flat) {
         const uint32_t argb = Pack(a.r, a.g, a.b, a.a);
         if ((argb >> 24) == 0) return;
@@ -346,7 +358,9 @@ void SoftwareRaster::DrawTriangle(const RasterVertex& a, const RasterVertex& b, 
             const float shortX = y < middle.y ? EdgeX(top, middle, y) : EdgeX(middle, bottom, y);
             const int x0 = std::max(m_ClipLeft, CeilHalf(std::min(longX, shortX)));
             const int x1 = std::min(m_ClipRight, CeilHalf(std::max(longX, shortX)));
-            if (x0 < x1) FlatSpan(m_Target.pixels + static_cast<std::ptrdiff_t>(row) * m_Target.stride + x0, x1 - x0, argb);
+            if (x0 < x1)
+                FlatSpan(m_Target.pixels + static_cast<std::ptrdiff_t>(row) * m_Target.stride + x0, x1 - x0,
+                         argb);
         }
         return;
     }
@@ -354,8 +368,8 @@ void SoftwareRaster::DrawTriangle(const RasterVertex& a, const RasterVertex& b, 
     auto plane = [&](float RasterVertex::*member) {
         return MakePlane(top.*member, middle.*member, bottom.*member, ex1, ey1, ex2, ey2, inverseArea);
     };
-    const Plane red = plane(&RasterVertex::r), green = plane(&RasterVertex::g), blue = plane(&RasterVertex::b),
-                alpha = plane(&RasterVertex::a);
+    const Plane red = plane(&RasterVertex::r), green = plane(&RasterVertex::g),
+                blue = plane(&RasterVertex::b), alpha = plane(&RasterVertex::a);
     const bool sameColorAlongRows = std::fabs(red.dx) < 1e-6f && std::fabs(green.dx) < 1e-6f &&
                                     std::fabs(blue.dx) < 1e-6f && std::fabs(alpha.dx) < 1e-6f;
     Plane u, v;
@@ -382,15 +396,15 @@ void SoftwareRaster::DrawTriangle(const RasterVertex& a, const RasterVertex& b, 
         if (texture != nullptr && sameColorAlongRows) {
             // One tint for the whole row (sprites, textured shapes): gather the texels, then
             // blend the row in one go.
-            const Bytes tint = ColorBytes(RasterVertex{0, 0, red.At(startX, y, top.x, top.y),
-                                                       green.At(startX, y, top.x, top.y),
-                                                       blue.At(startX, y, top.x, top.y),
-                                                       alpha.At(startX, y, top.x, top.y)});
+            const Bytes tint = ColorBytes(
+                RasterVertex{0, 0, red.At(startX, y, top.x, top.y), green.At(startX, y, top.x, top.y),
+                             blue.At(startX, y, top.x, top.y), alpha.At(startX, y, top.x, top.y)});
             if (tint.a == 0) continue;
             const int count = x1 - x0;
             m_RowTexels.resize(static_cast<size_t>(count));
             uint32_t* gathered = m_RowTexels.data();
-            const float width = static_cast<float>(texture->width), height = static_cast<float>(texture->height);
+            const float width = static_cast<float>(texture->width),
+                        height = static_cast<float>(texture->height);
             float tu = u.At(startX, y, top.x, top.y) * width, tv = v.At(startX, y, top.x, top.y) * height;
             const float stepU = u.dx * width, stepV = v.dx * height;
             for (int i = 0; i < count; ++i, tu += stepU, tv += stepV) {
@@ -400,7 +414,8 @@ void SoftwareRaster::DrawTriangle(const RasterVertex& a, const RasterVertex& b, 
             }
             const bool colorKept = tint.r == 255 && tint.g == 255 && tint.b == 255;
             if (!colorKept) {
-                for (int i = 0; i < count; ++i) gathered[i] = Tint(gathered[i], tint.r, tint.g, tint.b, tint.a);
+                for (int i = 0; i < count; ++i)
+                    gathered[i] = Tint(gathered[i], tint.r, tint.g, tint.b, tint.a);
             }
             OverRow(line + x0, gathered, count, colorKept ? tint.a : 255);
             continue;
@@ -412,9 +427,13 @@ void SoftwareRaster::DrawTriangle(const RasterVertex& a, const RasterVertex& b, 
         for (int x = x0; x < x1; ++x) {
             const uint32_t r = ToByte(cr), g = ToByte(cg), bl = ToByte(cb), al = ToByte(ca);
             if (texture != nullptr) {
-                const int tx = std::clamp(static_cast<int>(tu * static_cast<float>(texture->width)), 0, texture->width - 1);
-                const int ty = std::clamp(static_cast<int>(tv * static_cast<float>(texture->height)), 0, texture->height - 1);
-                line[x] = Over(line[x], Tint(texture->pixels[static_cast<std::ptrdiff_t>(ty) * texture->stride + tx], r, g, bl, al));
+                const int tx = std::clamp(static_cast<int>(tu * static_cast<float>(texture->width)), 0,
+                                          texture->width - 1);
+                const int ty = std::clamp(static_cast<int>(tv * static_cast<float>(texture->height)), 0,
+                                          texture->height - 1);
+                line[x] = Over(
+                    line[x], Tint(texture->pixels[static_cast<std::ptrdiff_t>(ty) * texture->stride + tx], r,
+                                  g, bl, al));
                 tu += u.dx;
                 tv += v.dx;
             } else if (al != 0) {

@@ -40,14 +40,15 @@ public:
 
     // Replaces every pixel in the clip.
     void Fill(uint32_t argb);
-    void DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const TexelView* texture);
+    void DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                      const TexelView* texture);
     // A convex polygon of one colour (corners in order, either winding); the same pixels as
     // fanning it into triangles, in one pass. False, drawing nothing, when it is not convex.
     bool DrawConvexPolygon(const RasterVertex* const* corners, int count, uint32_t argb);
     // An axis-aligned rectangle [left, right) x [top, bottom) of one colour, optionally
     // textured with the texture's [u0, u1] x [v0, v1] (flipped when u1 < u0 or v1 < v0).
-    void DrawRect(float left, float top, float right, float bottom, const RasterVertex& color, const TexelView* texture,
-                  float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
+    void DrawRect(float left, float top, float right, float bottom, const RasterVertex& color,
+                  const TexelView* texture, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
 
     static uint32_t Pack(float r, float g, float b, float a);
     // Turns straight-alpha pixels into the premultiplied form textures are drawn from.

@@ -12,8 +12,8 @@ namespace keldra::engine {
 enum class SpriteSource { FILE, PROCEDURAL };
 template <>
 struct EnumNames<SpriteSource> {
-    static constexpr std::pair<const char*, SpriteSource> VALUES[] = {{"FILE", SpriteSource::FILE},
-                                                                      {"PROCEDURAL", SpriteSource::PROCEDURAL}};
+    static constexpr std::pair<const char*, SpriteSource> VALUES[] = {
+        {"FILE", SpriteSource::FILE}, {"PROCEDURAL", SpriteSource::PROCEDURAL}};
 };
 
 class SpriteRenderer : public Renderer {
@@ -21,12 +21,12 @@ public:
     SpriteSource m_Source = SpriteSource::FILE;
     std::string m_Sprite;  // content path, e.g. "sprites/leaf.png"
     ProceduralShape m_Procedural = ProceduralShape::CIRCLE;
-    int m_ProceduralPixels = 128;     // the generated image's longer side
-    float m_CornerRadius = 0.25f;     // rounded rectangles, a fraction of the shorter side
+    int m_ProceduralPixels = 128;  // the generated image's longer side
+    float m_CornerRadius = 0.25f;  // rounded rectangles, a fraction of the shorter side
     Color m_GradientTop = Color::White();
     Color m_GradientBottom = Color::Black();
     Color m_Color = Color::White();
-    Vec2 m_Size;                      // world units; zero: the image's pixels over m_PixelsPerUnit
+    Vec2 m_Size;  // world units; zero: the image's pixels over m_PixelsPerUnit
     float m_PixelsPerUnit = 100;
     bool m_FlipX = false;
     bool m_FlipY = false;
@@ -39,7 +39,7 @@ public:
 
 private:
     const Texture* Resolve(RenderContext& context);
-    ProceduralSpriteSpec Spec() const;
+    ProceduralSpriteRecipe Recipe() const;
 
     TexturePtr m_Texture;
     std::string m_LoadedSprite;

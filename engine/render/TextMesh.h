@@ -17,10 +17,10 @@ struct EnumNames<TextAlign> {
 class TextMesh : public Renderer {
 public:
     std::string m_Text;
-    float m_FontSize = 0.5f;      // world units
+    float m_FontSize = 0.5f;  // world units
     Color m_Color = Color::White();
     bool m_Bold = false;
-    float m_OutlineWidth = 0;     // world units
+    float m_OutlineWidth = 0;  // world units
     Color m_OutlineColor = Color::Black();
     TextAlign m_Alignment = TextAlign::CENTER;
 

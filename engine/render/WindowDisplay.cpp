@@ -38,7 +38,8 @@ std::string ProbeGlRendererName() {
         using GetString = const unsigned char* (*)(unsigned);
         auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
         if (getString != nullptr) {
-            if (const unsigned char* text = getString(GL_RENDERER_NAME)) name = reinterpret_cast<const char*>(text);
+            if (const unsigned char* text = getString(GL_RENDERER_NAME))
+                name = reinterpret_cast<const char*>(text);
         }
         SDL_GL_DeleteContext(context);
     }
@@ -47,8 +48,8 @@ std::string ProbeGlRendererName() {
 }
 
 RendererChoice ResolveAutomatic() {
-    if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE"); forced != nullptr && *forced != '\0' &&
-                                                                   std::string_view(forced) != "0") {
+    if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+        forced != nullptr && *forced != '\0' && std::string_view(forced) != "0") {
         return RendererChoice::SOFTWARE;
     }
     if (!HasAcceleratedDeviceNode()) return RendererChoice::SOFTWARE;
@@ -77,10 +78,12 @@ ViewportRect LetterboxRect(int outputWidth, int outputHeight, int aspectWidth, i
     ViewportRect rect;
     if (wide > tall) {  // bars left and right
         rect.height = outputHeight;
-        rect.width = static_cast<int>(std::lround(static_cast<double>(outputHeight) * aspectWidth / aspectHeight));
+        rect.width =
+            static_cast<int>(std::lround(static_cast<double>(outputHeight) * aspectWidth / aspectHeight));
     } else {  // bars above and below (or none)
         rect.width = outputWidth;
-        rect.height = static_cast<int>(std::lround(static_cast<double>(outputWidth) * aspectHeight / aspectWidth));
+        rect.height =
+            static_cast<int>(std::lround(static_cast<double>(outputWidth) * aspectHeight / aspectWidth));
     }
     rect.x = (outputWidth - rect.width) / 2;
     rect.y = (outputHeight - rect.height) / 2;
@@ -96,7 +99,8 @@ bool IsSoftwareGlRenderer(std::string_view name) {
 
 Result<std::unique_ptr<WindowDisplay>> WindowDisplay::Create(WindowOptions options) {
     std::unique_ptr<WindowDisplay> display(new WindowDisplay());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Error{std::string("display: no video: ") + SDL_GetError()};
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Error{std::string("display: no video: ") + SDL_GetError()};
     display->m_VideoStarted = true;
 
     const RendererChoice choice =
@@ -105,9 +109,9 @@ Result<std::unique_ptr<WindowDisplay>> WindowDisplay::Create(WindowOptions optio
     // texture, bringing back the emulated GL this choice avoids.
     if (choice == RendererChoice::SOFTWARE) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-    display->m_Window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         options.width, options.height,
-                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    display->m_Window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (display->m_Window == nullptr) return Error{std::string("display: no window: ") + SDL_GetError()};
 
     if (choice == RendererChoice::GPU) {
@@ -130,8 +134,16 @@ Result<std::unique_ptr<WindowDisplay>> WindowDisplay::Create(WindowOptions optio
         if (target == nullptr) return Error{std::string("display: no window framebuffer: ") + SDL_GetError()};
         display->m_Painter = std::make_unique<SdlPainter>(target, std::move(options.painter));
     }
-    LogInfo("display: ", options.width, "x", options.height, " window drawn by '", display->m_RendererName, "'");
+    LogInfo("display: ", options.width, "x", options.height, " window drawn by '", display->m_RendererName,
+            "'");
     display->UpdateViewport();
+    // The game's screen size is known before the first frame (cameras map input with it).
+    const ViewportRect& area = display->m_Viewport;
+    if (display->m_Software) {
+        display->m_Painter->SetSurface(display->SoftwareTarget(), area.x, area.y, area.width, area.height);
+    } else {
+        display->m_Painter->SetTargetSize(area.width, area.height);
+    }
     return display;
 }
 
@@ -205,7 +217,8 @@ void WindowDisplay::EndFrame() {
         return;
     }
     if (m_Staging != nullptr) {
-        if (SDL_Surface* window = SDL_GetWindowSurface(m_Window)) SDL_BlitSurface(m_Staging, nullptr, window, nullptr);
+        if (SDL_Surface* window = SDL_GetWindowSurface(m_Window))
+            SDL_BlitSurface(m_Staging, nullptr, window, nullptr);
     }
     SDL_UpdateWindowSurface(m_Window);
 }
@@ -214,8 +227,8 @@ Vec2 WindowDisplay::WindowToScreen(Vec2 windowPoint) const {
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(m_Window, &windowWidth, &windowHeight);
     if (windowWidth <= 0 || windowHeight <= 0) return {};
-    return NormalizedToScreen({windowPoint.x / static_cast<float>(windowWidth),
-                               windowPoint.y / static_cast<float>(windowHeight)});
+    return NormalizedToScreen(
+        {windowPoint.x / static_cast<float>(windowWidth), windowPoint.y / static_cast<float>(windowHeight)});
 }
 
 Vec2 WindowDisplay::NormalizedToScreen(Vec2 normalizedPoint) const {

@@ -210,6 +210,9 @@ void Text::Draw(const UiDrawContext& context, const UiRect& rect) {
         for (const TextPiece& piece : line.pieces) {
             style.size = piece.size * context.pixelsPerUnit;
             Vec2 origin = context.localToPixels.Apply({left + piece.x, baseline});
+            // The painter places a line by the bottom of its box, which hangs below the baseline
+            // by the font's descent.
+            origin.y -= context.painter->MeasureText(piece.text, style).y * (1 - ASCENT_FRACTION);
             context.painter->DrawText(piece.text, origin, style);
         }
         top -= line.height;

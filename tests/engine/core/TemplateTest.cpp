@@ -124,6 +124,23 @@ TEST_F(TemplateTest, NestedTemplateTakesTheNodesPlacementAndKeepsItsOwnReference
     EXPECT_FALSE(coinB->GetGameObject().ActiveSelf());
 }
 
+TEST_F(TemplateTest, InstanceOverridesFieldsOfItsTemplatesComponents) {
+    auto parsed = Parse(R"({"name": "Stage", "children": [
+        {"name": "Marker"},
+        {"template": "prefabs/Coin", "name": "Coin",
+         "components": [{"type": "Linker", "fields": {"m_Speed": 7, "m_Partner": "Coin"}}]}]})");
+    ASSERT_TRUE(parsed) << parsed.ErrorMessage();
+    GameObject& stage = Instantiate(m_Runtime->GetScene(), *parsed.Value());
+    GameObject& coin = stage.GetTransform().Find("Coin")->GetGameObject();
+    ASSERT_EQ(coin.GetComponents<Linker>().size(), 1u) << "overrides, not a second component";
+    Linker* linker = coin.GetComponent<Linker>();
+    EXPECT_EQ(linker->m_Count, 5) << "the template's own value stays";
+    EXPECT_FLOAT_EQ(linker->m_Speed, 7);
+    EXPECT_EQ(linker->m_Target.Get(), &coin.GetTransform().Find("Shine")->GetGameObject())
+        << "the template's paths still resolve inside the template";
+    EXPECT_EQ(linker->m_Partner.Get(), linker) << "the override's paths resolve in the file that wrote them";
+}
+
 TEST_F(TemplateTest, BadFilesFailWithFileObjectPathAndField) {
     struct Case {
         const char* text;

@@ -51,11 +51,13 @@ TEST_F(CameraTest, ScreenToWorldAndBackReturnsTheSamePixelAndDistance) {
     for (const CameraSetup& setup : SETUPS) {
         Camera& camera = MakeCamera(setup);
         for (Vec3 pixel : pixels) {
-            SCOPED_TRACE(std::string(setup.label) + " at pixel " + std::to_string(pixel.x) + ", " + std::to_string(pixel.y));
+            SCOPED_TRACE(std::string(setup.label) + " at pixel " + std::to_string(pixel.x) + ", " +
+                         std::to_string(pixel.y));
             const Vec3 world = camera.ScreenToWorldPoint(pixel);
             ExpectNear(camera.WorldToScreenPoint(world), pixel, 2e-2f);
             // The distance is along the view axis, not along the ray.
-            EXPECT_NEAR(Vec3::Dot(world - setup.position, camera.GetTransform().Forward()), pixel.z, TOLERANCE);
+            EXPECT_NEAR(Vec3::Dot(world - setup.position, camera.GetTransform().Forward()), pixel.z,
+                        TOLERANCE);
             const Vec3 viewport = camera.WorldToViewportPoint(world);
             ExpectNear(camera.ViewportToWorldPoint(viewport), world, 1e-3f);
         }
@@ -67,7 +69,8 @@ TEST_F(CameraTest, RayThroughAPixelMeetsThePlayPlaneWhereThatPixelShows) {
     for (const CameraSetup& setup : SETUPS) {
         Camera& camera = MakeCamera(setup);
         for (Vec2 pixel : pixels) {
-            SCOPED_TRACE(std::string(setup.label) + " at pixel " + std::to_string(pixel.x) + ", " + std::to_string(pixel.y));
+            SCOPED_TRACE(std::string(setup.label) + " at pixel " + std::to_string(pixel.x) + ", " +
+                         std::to_string(pixel.y));
             const Ray ray = camera.ScreenPointToRay(pixel);
             EXPECT_NEAR(ray.direction.Length(), 1, TOLERANCE);
             ASSERT_GT(ray.direction.z, 0) << "the camera looks along +z towards the plane";
@@ -101,7 +104,8 @@ TEST_F(CameraTest, PerspectiveShrinksWithDistanceAndOrthographicDoesNot) {
     const float nearX = perspective.WorldToScreenPoint({1, 0, 0}).x - 270;
     const float farX = perspective.WorldToScreenPoint({1, 0, 10}).x - 270;
     EXPECT_NEAR(farX, nearX / 2, 1e-2f) << "twice as far, half as large";
-    EXPECT_NEAR(orthographic.WorldToScreenPoint({1, 0, 0}).x, orthographic.WorldToScreenPoint({1, 0, 10}).x, 1e-3f);
+    EXPECT_NEAR(orthographic.WorldToScreenPoint({1, 0, 0}).x, orthographic.WorldToScreenPoint({1, 0, 10}).x,
+                1e-3f);
 }
 
 TEST_F(CameraTest, MainIsTheTaggedCameraElseTheFirst) {

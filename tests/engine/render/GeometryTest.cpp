@@ -13,7 +13,8 @@ namespace {
 float Area(std::span<const Vec2> points, const std::vector<int>& triangles) {
     float area = 0;
     for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
-        const Vec2 a = points[static_cast<size_t>(triangles[i])], b = points[static_cast<size_t>(triangles[i + 1])],
+        const Vec2 a = points[static_cast<size_t>(triangles[i])],
+                   b = points[static_cast<size_t>(triangles[i + 1])],
                    c = points[static_cast<size_t>(triangles[i + 2])];
         area += std::fabs(Vec2::Cross(b - a, c - a)) * 0.5f;
     }
@@ -48,7 +49,9 @@ TEST(TriangulateTest, SimplePolygonsAreCoveredExactlyAndCrossingOnesRefused) {
 
 TEST(ProceduralSpritesTest, ShapesAreOpaqueInsideAndClearOutside) {
     auto alpha = [](const RgbaImage& image, int x, int y) {
-        return image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4 + 3];
+        return image
+            .pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4 +
+                    3];
     };
     const RgbaImage circle = ProceduralSprites::Circle(32);
     EXPECT_EQ(alpha(circle, 16, 16), 255);
@@ -82,7 +85,10 @@ TEST_F(MeshShapeTest, EveryShapeIsClosedWithOutwardFaces) {
     const struct {
         MeshShape shape;
         size_t faces;
-    } rows[] = {{MeshShape::BOX, 6}, {MeshShape::CYLINDER, 12 + 2}, {MeshShape::CONE, 12 + 1}, {MeshShape::SPHERE, 12 * 6}};
+    } rows[] = {{MeshShape::BOX, 6},
+                {MeshShape::CYLINDER, 12 + 2},
+                {MeshShape::CONE, 12 + 1},
+                {MeshShape::SPHERE, 12 * 6}};
     for (const auto& row : rows) {
         MeshRenderer& mesh = AddRenderer<MeshRenderer>("Mesh", {0, 0, 0});
         mesh.m_Mesh = row.shape;

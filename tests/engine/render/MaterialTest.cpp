@@ -57,7 +57,8 @@ TEST_F(MaterialTest, BadMaterialFilesNameTheFileAndTheKey) {
         {"broken", "{\"colors\": ", "not valid JSON"},
         {"typo", R"({"colours": {}})", "colours"},
         {"badcolour", R"({"colors": {"_Color": "orange"}})", "colors/_Color"},
-        {"badtexture", R"({"textures": {"_MainTex": {"file": "a.png", "tile": [1, 1]}}})", "textures/_MainTex/tile"},
+        {"badtexture", R"({"textures": {"_MainTex": {"file": "a.png", "tile": [1, 1]}}})",
+         "textures/_MainTex/tile"},
     };
     MaterialLibrary library(m_Root);
     for (const auto& row : rows) {
@@ -65,7 +66,8 @@ TEST_F(MaterialTest, BadMaterialFilesNameTheFileAndTheKey) {
         auto loaded = library.Load(row.name);
         ASSERT_FALSE(loaded) << row.name;
         EXPECT_NE(loaded.ErrorMessage().find(row.mentions), std::string::npos) << loaded.ErrorMessage();
-        EXPECT_NE(loaded.ErrorMessage().find(std::string("materials/") + row.name + ".json"), std::string::npos)
+        EXPECT_NE(loaded.ErrorMessage().find(std::string("materials/") + row.name + ".json"),
+                  std::string::npos)
             << loaded.ErrorMessage();
     }
 }
@@ -76,7 +78,8 @@ TEST_F(MaterialTest, InlineMaterialIsSharedByEveryInstanceOfItsTemplate) {
         "name": "Crate",
         "components": [{"type": "BoxRenderer", "fields": {
             "m_Size": [2, 1],
-            "m_Material": {"colors": {"_Color": "#00FF00"}}}}]})", "prefabs/Crate.json");
+            "m_Material": {"colors": {"_Color": "#00FF00"}}}}]})",
+                                                "prefabs/Crate.json");
     ASSERT_TRUE(parsed) << parsed.ErrorMessage();
     auto& first = *Instantiate(runtime.GetScene(), *parsed.Value()).GetComponent<BoxRenderer>();
     auto& second = *Instantiate(runtime.GetScene(), *parsed.Value()).GetComponent<BoxRenderer>();

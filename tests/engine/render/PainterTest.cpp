@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -99,7 +100,8 @@ TEST_P(PainterTest, UnbalancedPopWarnsAndKeepsDrawing) {
 }
 
 TEST_P(PainterTest, TrianglesWithBadIndicesAreSkipped) {
-    const PaintVertex vertices[3] = {{{0, 0}, Color::White(), {}}, {{50, 0}, Color::White(), {}}, {{0, 50}, Color::White(), {}}};
+    const PaintVertex vertices[3] = {
+        {{0, 0}, Color::White(), {}}, {{50, 0}, Color::White(), {}}, {{0, 50}, Color::White(), {}}};
     const int outOfRange[3] = {0, 1, 3};
     const int notTriples[4] = {0, 1, 2, 0};
     ScopedLogCapture log;
@@ -114,7 +116,9 @@ TEST_P(PainterTest, CreatedTexturesKeepRowsFromTheTopAndTint) {
     constexpr int SIDE = 16;
     std::vector<uint8_t> rgba;
     for (int y = 0; y < SIDE; ++y) {
-        for (int x = 0; x < SIDE; ++x) rgba.insert(rgba.end(), {uint8_t(y < SIDE / 2 ? 255 : 0), 0, uint8_t(y < SIDE / 2 ? 0 : 255), 255});
+        for (int x = 0; x < SIDE; ++x)
+            rgba.insert(rgba.end(),
+                        {uint8_t(y < SIDE / 2 ? 255 : 0), 0, uint8_t(y < SIDE / 2 ? 0 : 255), 255});
     }
     TexturePtr texture = GetPainter().CreateTexture(SIDE, SIDE, rgba);
     ASSERT_NE(texture, nullptr);
@@ -137,7 +141,8 @@ TEST_P(PainterTest, CreateTextureRejectsSizesThePixelsDoNotFill) {
 TEST_P(PainterTest, MissingImageIsAnErrorNamingTheFile) {
     auto texture = GetPainter().LoadTexture("/no/such/folder/leaf.png");
     ASSERT_FALSE(texture);
-    EXPECT_NE(texture.ErrorMessage().find("/no/such/folder/leaf.png"), std::string::npos) << texture.ErrorMessage();
+    EXPECT_NE(texture.ErrorMessage().find("/no/such/folder/leaf.png"), std::string::npos)
+        << texture.ErrorMessage();
 }
 
 TEST_P(PainterTest, LoadedImagesAreCachedByPath) {
@@ -152,6 +157,20 @@ TEST_P(PainterTest, LoadedImagesAreCachedByPath) {
     EXPECT_EQ(first.Value()->Width(), 100);
     EXPECT_EQ(first.Value()->Height(), 200);
     std::filesystem::remove(file);
+}
+
+TEST_P(PainterTest, SvgImagesLoadAtTheirOwnSize) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "keldra_painter_leaf.svg";
+    std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
+                        << R"(<rect width="10" height="10" fill="#ff0000"/><rect x="10" width="10" height="10" fill="#0000ff"/></svg>)";
+    auto texture = GetPainter().LoadTexture(file.string());
+    std::filesystem::remove(file);
+    ASSERT_TRUE(texture) << texture.ErrorMessage();
+    EXPECT_EQ(texture.Value()->Width(), 20);
+    EXPECT_EQ(texture.Value()->Height(), 10);
+    GetPainter().DrawImage(*texture.Value(), {0, 0, 40, 20});
+    EXPECT_EQ(Pixel(8, 10), RED);
+    EXPECT_EQ(Pixel(32, 10), BLUE);
 }
 
 TEST_P(PainterTest, TextMeasureGrowsWithSizeAndBold) {
@@ -223,8 +242,10 @@ TEST_P(PainterTest, TextCacheStaysWithinItsBoundsAndReusesLines) {
     SdlPainterOptions small;
     small.textCacheBytes = 8 * 1024;
     Open(small);
-    for (int i = 0; i < 30; ++i) GetPainter().DrawText("a longer line of text " + std::to_string(i), {0, 0}, style);
-    EXPECT_LE(GetPainter().CachedTextBytes(), 8u * 1024u + 32u * 1024u) << "at most the budget plus the newest line";
+    for (int i = 0; i < 30; ++i)
+        GetPainter().DrawText("a longer line of text " + std::to_string(i), {0, 0}, style);
+    EXPECT_LE(GetPainter().CachedTextBytes(), 8u * 1024u + 32u * 1024u)
+        << "at most the budget plus the newest line";
     EXPECT_LT(GetPainter().CachedTextCount(), 30u);
 }
 
@@ -251,13 +272,15 @@ TEST_P(PainterTest, MissingFontIsReportedOnceByFileAndDrawsNothing) {
     GetPainter().DrawText("Keldra", {0, 0}, style);
     EXPECT_FALSE(AnyDrawn(0, 0, 100, 60));
     size_t reports = 0;
-    for (const auto& line : log.Lines()) reports += line.text.find("/no/fonts/here/DejaVuSans.ttf") != std::string::npos;
+    for (const auto& line : log.Lines())
+        reports += line.text.find("/no/fonts/here/DejaVuSans.ttf") != std::string::npos;
     EXPECT_EQ(reports, 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, PainterTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
-    return info.param ? "SdlRenderer" : "Rasteriser";
-});
+INSTANTIATE_TEST_SUITE_P(Backends, PainterTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "SdlRenderer" : "Rasteriser";
+                         });
 
 TEST(OffscreenDisplayTest, ScreenshotIsAPngOfTheFrame) {
     OffscreenOptions options;

@@ -11,7 +11,8 @@
 
 namespace keldra::engine {
 inline void PrintTo(const Rgba8& pixel, std::ostream* out) {
-    *out << "rgba(" << int(pixel.r) << ", " << int(pixel.g) << ", " << int(pixel.b) << ", " << int(pixel.a) << ")";
+    *out << "rgba(" << int(pixel.r) << ", " << int(pixel.g) << ", " << int(pixel.b) << ", " << int(pixel.a)
+         << ")";
 }
 }  // namespace keldra::engine
 

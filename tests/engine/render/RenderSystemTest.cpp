@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -18,8 +20,12 @@ class RenderSystemTest : public testing::RenderFixture {};
 
 // World (x, y) on the z = 0 plane through the fixture's camera: 10 pixels a unit, the origin
 // at the centre of the 90x160 display.
-int PixelX(float worldX) { return 45 + static_cast<int>(worldX * 10); }
-int PixelY(float worldY) { return 80 + static_cast<int>(worldY * 10); }
+int PixelX(float worldX) {
+    return 45 + static_cast<int>(worldX * 10);
+}
+int PixelY(float worldY) {
+    return 80 + static_cast<int>(worldY * 10);
+}
 
 TEST_F(RenderSystemTest, BoxLandsOnItsPixelsCountedFromTheBottomLeft) {
     AddCamera();
@@ -108,7 +114,8 @@ TEST_F(RenderSystemTest, MainTextureTilesByScaleAndOffset) {
     // Left half red, right half blue.
     std::vector<uint8_t> rgba;
     for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) rgba.insert(rgba.end(), {uint8_t(x < 4 ? 255 : 0), 0, uint8_t(x < 4 ? 0 : 255), 255});
+        for (int x = 0; x < 8; ++x)
+            rgba.insert(rgba.end(), {uint8_t(x < 4 ? 255 : 0), 0, uint8_t(x < 4 ? 0 : 255), 255});
     }
     TexturePtr texture = m_Display->GetPainter().CreateTexture(8, 8, rgba);
     ASSERT_NE(texture, nullptr);
@@ -130,7 +137,8 @@ TEST_F(RenderSystemTest, MainTextureTilesByScaleAndOffset) {
         box.GetMaterial().SetTextureScale(Material::MAIN_TEXTURE, row.scale);
         box.GetMaterial().SetTextureOffset(Material::MAIN_TEXTURE, row.offset);
         Render();
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(Pixel(5 + 10 * (2 * i + 1), 80), row.expected[i]) << "sample " << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Pixel(5 + 10 * (2 * i + 1), 80), row.expected[i]) << "sample " << i;
     }
 }
 
@@ -143,7 +151,8 @@ TEST_F(RenderSystemTest, MissingSpriteFileIsReportedOnceByNameAndDrawsNothing) {
     Render();
     Render();
     size_t reports = 0;
-    for (const auto& line : log.Lines()) reports += line.text.find("sprites/no_such_leaf.png") != std::string::npos;
+    for (const auto& line : log.Lines())
+        reports += line.text.find("sprites/no_such_leaf.png") != std::string::npos;
     EXPECT_EQ(reports, 1u);
     EXPECT_TRUE(log.Contains("Leaf")) << "the message names the object too";
     EXPECT_EQ(Pixel(45, 80), BLACK);
@@ -227,7 +236,8 @@ TEST_F(RenderSystemTest, SkyAndAmbientLightFollowTheSettings) {
     EXPECT_EQ(Pixel(45, 159), (Rgba8{1, 0, 254, 255})) << "top of the sky";
     EXPECT_EQ(Pixel(45, 0), (Rgba8{254, 0, 1, 255})) << "the horizon at the bottom";
     EXPECT_EQ(Pixel(45, 40), (Rgba8{190, 0, 65, 255})) << "a quarter of the way up";
-    EXPECT_EQ(Pixel(45, 80), (Rgba8{128, 64, 0, 255})) << "white tinted by the ambient colour at half intensity";
+    EXPECT_EQ(Pixel(45, 80), (Rgba8{128, 64, 0, 255}))
+        << "white tinted by the ambient colour at half intensity";
     light.skyGradient = false;
     Render();
     EXPECT_EQ(Pixel(45, 0), BLUE);
@@ -256,7 +266,9 @@ TEST_F(RenderSystemTest, ShapesCoverTheirOutlines) {
         {"circle's square corner", {-3.3f, 5.3f}, false},
         {"star centre", {2, 4}, true},
         {"star's top tip", {2, 5.8f}, true},
-        {"between two star tips", {2 + 1.3f * std::cos(54 * DEG_TO_RAD), 4 + 1.3f * std::sin(54 * DEG_TO_RAD)}, false},
+        {"between two star tips",
+         {2 + 1.3f * std::cos(54 * DEG_TO_RAD), 4 + 1.3f * std::sin(54 * DEG_TO_RAD)},
+         false},
         {"capsule's round top", {-2, -1.2f}, true},
         {"beside the capsule's round top", {-2.9f, -1.2f}, false},
         {"capsule side", {-2.9f, -3}, true},
@@ -264,7 +276,8 @@ TEST_F(RenderSystemTest, ShapesCoverTheirOutlines) {
         {"polygon's notch", {1, -2}, false},
     };
     for (const auto& sample : samples) {
-        EXPECT_EQ(Pixel(PixelX(sample.world.x), PixelY(sample.world.y)) == WHITE, sample.covered) << sample.where;
+        EXPECT_EQ(Pixel(PixelX(sample.world.x), PixelY(sample.world.y)) == WHITE, sample.covered)
+            << sample.where;
     }
 }
 
@@ -322,13 +335,31 @@ TEST_F(RenderSystemTest, WorldTextSitsOnItsObjectByAlignment) {
     const struct {
         TextAlign alignment;
         bool leftOfCentre, rightOfCentre;
-    } rows[] = {{TextAlign::LEFT, false, true}, {TextAlign::CENTER, true, true}, {TextAlign::RIGHT, true, false}};
+    } rows[] = {
+        {TextAlign::LEFT, false, true}, {TextAlign::CENTER, true, true}, {TextAlign::RIGHT, true, false}};
     for (const auto& row : rows) {
         text.m_Alignment = row.alignment;
         Render();
         EXPECT_EQ(litColumns(0, 44) > 0, row.leftOfCentre) << static_cast<int>(row.alignment);
         EXPECT_EQ(litColumns(47, 90) > 0, row.rightOfCentre) << static_cast<int>(row.alignment);
     }
+}
+
+TEST_F(RenderSystemTest, PlacementsThatAreNotNumbersDrawNothingAndBreakNothing) {
+    AddCamera();
+    const float nothing = std::numeric_limits<float>::quiet_NaN();
+    const float huge = std::numeric_limits<float>::max();
+    AddBox("Lost", {nothing, 0, 0}, {2, 2}, Color::White());
+    AddBox("Far out", {huge, -huge, 0}, {huge, huge}, Color::White());
+    AddRenderer<CircleRenderer>("Unsized", {0, 5, 0}).m_Radius = nothing;
+    auto& text = AddRenderer<TextMesh>("Label", {0, nothing, 0});
+    text.m_Text = "?";
+    auto& mesh = AddRenderer<MeshRenderer>("Flat", {0, -5, 0});
+    mesh.GetTransform().SetLocalScale({1, 0, 1});
+    AddBox("Fine", {0, 0, 0}, {2, 2}, Color{0, 1, 0, 1});
+    for (int i = 0; i < 3; ++i) Render();
+    EXPECT_EQ(Pixel(45, 80), GREEN);
+    EXPECT_EQ(Pixel(45, 130), BLACK);
 }
 
 TEST(RenderWithoutSystemTest, RenderersWithoutARenderSystemDoNothingAndSayItOnce) {

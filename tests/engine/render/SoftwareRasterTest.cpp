@@ -29,8 +29,8 @@ TEST_F(SoftwareRasterTest, TrianglesSharingAnEdgeCoverEachPixelOnce) {
         RasterVertex a, b, c, d;
     } quads[] = {
         {"upright", Corner(2, 2, 0.5f), Corner(30, 2, 0.5f), Corner(30, 30, 0.5f), Corner(2, 30, 0.5f)},
-        {"slanted, off the pixel grid", Corner(3.3f, 1.7f, 0.5f), Corner(29.1f, 6.2f, 0.5f), Corner(25.8f, 30.4f, 0.5f),
-         Corner(1.2f, 22.9f, 0.5f)},
+        {"slanted, off the pixel grid", Corner(3.3f, 1.7f, 0.5f), Corner(29.1f, 6.2f, 0.5f),
+         Corner(25.8f, 30.4f, 0.5f), Corner(1.2f, 22.9f, 0.5f)},
     };
     for (const auto& quad : quads) {
         SCOPED_TRACE(quad.label);
@@ -53,7 +53,8 @@ TEST_F(SoftwareRasterTest, PixelsBelongToATriangleByTheirCentres) {
     EXPECT_EQ(At(7, 5), 0xFFFFFFFFu);
     EXPECT_EQ(At(8, 5), 0xFF000000u) << "the right edge is open";
     EXPECT_EQ(At(7, 6), 0xFF000000u) << "the bottom edge is open";
-    m_Raster.DrawRect(10.6f, 10.4f, 12.4f, 11.6f, Corner(0, 0), nullptr);  // covers the centres of (11, 10) and (11, 11)
+    m_Raster.DrawRect(10.6f, 10.4f, 12.4f, 11.6f, Corner(0, 0),
+                      nullptr);  // covers the centres of (11, 10) and (11, 11)
     EXPECT_EQ(At(10, 10), 0xFF000000u);
     EXPECT_EQ(At(11, 10), 0xFFFFFFFFu);
     EXPECT_EQ(At(11, 11), 0xFFFFFFFFu);

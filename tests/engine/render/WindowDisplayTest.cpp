@@ -37,9 +37,11 @@ TEST(LetterboxTest, RendererChoicesAndSoftwareGlNames) {
     EXPECT_EQ(ParseRendererChoice("auto"), RendererChoice::AUTO);
     EXPECT_EQ(ParseRendererChoice("GPU"), std::nullopt);
     EXPECT_EQ(ParseRendererChoice(""), std::nullopt);
-    for (const char* name : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa Software Rasterizer", "GDI Generic"})
+    for (const char* name :
+         {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa Software Rasterizer", "GDI Generic"})
         EXPECT_TRUE(IsSoftwareGlRenderer(name)) << name;
-    for (const char* name : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce RTX 3060/PCIe/SSE2", "Adreno (TM) 640"})
+    for (const char* name :
+         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce RTX 3060/PCIe/SSE2", "Adreno (TM) 640"})
         EXPECT_FALSE(IsSoftwareGlRenderer(name)) << name;
 }
 
@@ -63,6 +65,24 @@ TEST(WindowDisplayTest, WithoutAGpuTheWindowIsDrawnInSoftwareAndMapsWindowPoints
     EXPECT_EQ(window.WindowToScreen({0, 0}), (Vec2{0, 960}));
     EXPECT_EQ(window.WindowToScreen({540, 960}), (Vec2{540, 0}));
     EXPECT_EQ(window.NormalizedToScreen({0.5f, 0.25f}), (Vec2{270, 720}));
+
+    // Made wider, the game keeps its 9:16 area in the middle with bars either side.
+    SDL_SetWindowSize(window.NativeWindow(), 1000, 960);
+    window.BeginFrame();
+    EXPECT_EQ(window.Viewport(), (ViewportRect{230, 0, 540, 960}));
+    EXPECT_EQ(window.GetPainter().TargetWidth(), 540);
+    EXPECT_EQ(window.WindowToScreen({230, 0}), (Vec2{0, 960}));
+    EXPECT_EQ(window.WindowToScreen({100, 480}).x, -130) << "a point on a bar is outside the screen";
+    window.GetPainter().Clear(Color{0, 0, 1, 1});
+    window.EndFrame();
+    SDL_Surface* pixels = SDL_GetWindowSurface(window.NativeWindow());
+    ASSERT_NE(pixels, nullptr);
+    auto windowPixel = [pixels](int x, int y) {
+        return static_cast<const uint32_t*>(pixels->pixels)[y * pixels->pitch / 4 + x] & 0x00FFFFFFu;
+    };
+    EXPECT_EQ(windowPixel(100, 480), 0x000000u) << "bar";
+    EXPECT_EQ(windowPixel(900, 480), 0x000000u) << "bar";
+    EXPECT_EQ(windowPixel(500, 480), 0x0000FFu) << "the game's area";
     display.Value().reset();
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }

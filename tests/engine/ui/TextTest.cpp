@@ -73,7 +73,8 @@ TEST_F(TextTest, SizeTagRunIsDrawnAtItsSizeOnTheSharedBaseline) {
     EXPECT_FLOAT_EQ(digits.style.size, 80);
     EXPECT_EQ(percent.text, "%");
     EXPECT_FLOAT_EQ(percent.style.size, 50);
-    EXPECT_FLOAT_EQ(percent.origin.y, digits.origin.y);
+    // The painter is given each piece's box bottom, a fifth of its size below the shared baseline.
+    EXPECT_FLOAT_EQ(percent.origin.y + 50 * 0.2f, digits.origin.y + 80 * 0.2f);
     // Right after the digits: two characters of 80 at half the size each.
     EXPECT_FLOAT_EQ(percent.origin.x, digits.origin.x + 80);
     EXPECT_FLOAT_EQ(digits.origin.x, 540 - 300);
@@ -97,13 +98,14 @@ TEST_F(TextTest, LinesWrapAtTheRectWidthAndAlignInIt) {
         TextAnchor alignment;
         float firstLineLeft;  // from the rect's left edge
         float secondLineLeft;
-        float firstBaselineFromTop;
+        float firstLineBottomFromTop;
     };
-    // Two lines of 20 make a block of 40 in a rect 100 high; the baseline is 0.8 down a line.
+    // Two lines of 20 make a block of 40 in a rect 100 high; the painter gets each line's box
+    // bottom, a whole line below the line's top.
     const Case cases[] = {
-        {TextAnchor::UPPER_LEFT, 0, 0, 16},
-        {TextAnchor::MIDDLE_CENTER, 5, 30, 46},
-        {TextAnchor::LOWER_RIGHT, 10, 60, 76},
+        {TextAnchor::UPPER_LEFT, 0, 0, 20},
+        {TextAnchor::MIDDLE_CENTER, 5, 30, 50},
+        {TextAnchor::LOWER_RIGHT, 10, 60, 80},
     };
     for (const Case& row : cases) {
         Text& text = MakeText("aaaa bbbb cccc", {100, 100}, 20);
@@ -115,7 +117,7 @@ TEST_F(TextTest, LinesWrapAtTheRectWidthAndAlignInIt) {
         EXPECT_EQ(m_Painter.m_Texts[1].text, "cccc");
         EXPECT_FLOAT_EQ(m_Painter.m_Texts[0].origin.x - topLeft.x, row.firstLineLeft);
         EXPECT_FLOAT_EQ(m_Painter.m_Texts[1].origin.x - topLeft.x, row.secondLineLeft);
-        EXPECT_FLOAT_EQ(topLeft.y - m_Painter.m_Texts[0].origin.y, row.firstBaselineFromTop);
+        EXPECT_FLOAT_EQ(topLeft.y - m_Painter.m_Texts[0].origin.y, row.firstLineBottomFromTop);
         EXPECT_FLOAT_EQ(m_Painter.m_Texts[0].origin.y - m_Painter.m_Texts[1].origin.y, 20);
         GetScene().Destroy(text.GetGameObject());
     }
