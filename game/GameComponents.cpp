@@ -12,6 +12,8 @@
 #include "game/showcase/Showcase.h"
 #include "game/stage/AssetManager.h"
 #include "game/stage/DrawingComponents.h"
+#include "game/stage/StageComponents.h"
+#include "game/stage/StageObjectComponents.h"
 #include "game/stage/SlowManager.h"
 
 namespace keldra {
@@ -50,6 +52,9 @@ void RegisterGameComponents() {
     RegisterStageComponents();
     RegisterDrawingComponents();
     WireDrawingHooks();
+    RegisterStageObjectComponents();
+    RegisterStageLifecycleComponents();
+    WireStageHooks();
     RegisterPlayerComponents();
     RegisterShowcaseComponents();
 }

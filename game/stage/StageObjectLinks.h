@@ -21,7 +21,11 @@ namespace keldra {
 
 struct StageManagerSwitches {
     // On from the class's own initialisation.
+    static inline bool manyBallIs = true;
     static inline bool holdGame = true;
+    static inline bool coinIs = false;
+    static inline bool tutorialDrawable = false;
+    static inline bool stageColorVariation = false;
     // Off until start-up fixes them (all on in every test group).
     static inline bool ballLimit = false;
     static inline bool smallBall = false;
@@ -41,6 +45,8 @@ struct UiInGameCallbacks {
 struct UiResultCallbacks {
     // Adds one to the score of the stage being played.
     static inline std::function<void()> scoreUp;
+    // Adds the score counted during the previous stage to the stored total.
+    static inline std::function<void()> scoreFin;
 };
 
 // A rectangle in viewport units (0..1 over the screen).

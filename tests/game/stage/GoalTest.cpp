@@ -208,8 +208,8 @@ TEST_F(GoalTest, TheKeyShowsBeforeEachBossAndOnIt) {
     }
     EXPECT_TRUE(Goal::IsKeyLevel(17) && Goal::IsKeyLevel(18) && !Goal::IsKeyLevel(19));
 
-    StageManagerSwitches::keyIs = false;
     StartRecord(5);
+    StageManagerSwitches::keyIs = false;  // after start-up, which turns it on
     EXPECT_FALSE(MakeGoal().key->ActiveSelf()) << "without keys the template's state stays";
 }
 

@@ -1,0 +1,105 @@
+#include "game/stage/StageVisuals.h"
+
+#include <cmath>
+
+#include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/render/RenderSystem.h"
+#include "game/core/AudioSystem.h"
+#include "game/player/UserDataManager.h"
+#include "game/stage/StageObjectLinks.h"
+
+namespace keldra {
+
+engine::Color Background::ColorFromHsv(float hue, float saturation, float value) {
+    float h = (hue - std::floor(hue)) * 6.0f;
+    int sector = static_cast<int>(h) % 6;
+    float f = h - std::floor(h);
+    float p = value * (1 - saturation);
+    float q = value * (1 - saturation * f);
+    float t = value * (1 - saturation * (1 - f));
+    switch (sector) {
+        case 0: return {value, t, p, 1};
+        case 1: return {q, value, p, 1};
+        case 2: return {p, value, t, 1};
+        case 3: return {p, q, value, 1};
+        case 4: return {t, p, value, 1};
+        default: return {value, p, q, 1};
+    }
+}
+
+void Background::SetSkinMaterial(engine::MaterialPtr material) {
+    if (m_Renderer) m_Renderer->SetSharedMaterial(std::move(material));
+}
+
+void Background::SetSkinMaterial(const std::string& materialName) {
+    engine::RenderSystem* render = engine::RenderSystem::Find(*this);
+    if (render == nullptr) return;
+    auto material = render->Materials().Load(materialName);
+    if (!material) {
+        engine::LogError("Background: ", material.ErrorMessage());
+        return;
+    }
+    SetSkinMaterial(material.Value());
+}
+
+void Background::SetRandomColor() {
+    if (!StageManagerSwitches::stageColorVariation) stageColorInterval = 18;
+    UserDataManager* record = UserDataManager::GetInstance();
+    int level = record != nullptr ? record->GetCurrentLevel() : 1;
+    if (record != nullptr && record->GetSelectedSkinIndex(E_SKIN_TYPE::THEME) > 0) return;
+    if (stageColorInterval <= 0 || level <= stageColorInterval) return;
+    // Every player sees the same colour for the same block; the seed also fixes later draws.
+    engine::SharedRandom().Seed(static_cast<uint64_t>((level - 1) / stageColorInterval + 16));
+    float hue = engine::SharedRandom().Range(0.0f, 1.0f);
+    SetColor(ColorFromHsv(hue, 0.3f, 0.8f));
+}
+
+void Background::SetColor(engine::Color color) {
+    if (m_Renderer) m_Renderer->GetMaterial().SetColor("_Color", color);
+}
+
+void GameClearParticleEffect::Play() {
+    for (engine::TimerHandle& pending : effectDelayDisposables) pending.Cancel();
+    effectDelayDisposables.assign(effects.size(), engine::TimerHandle());
+    for (size_t i = 0; i < effects.size(); ++i) {
+        double delay = static_cast<double>(delaySecond) * static_cast<double>(i / 2);
+        effectDelayDisposables[i] = GetRuntime().Timers().Start(
+            engine::Ref<engine::Object>(this), delay, engine::TimeKind::SCALED, [this, i] {
+                if (i < effects.size() && effects[i]) effects[i]->Play();
+                if (AudioSystem* audio = AudioSystem::GetInstance()) audio->Play(AudioNameDefinition::SE_CRACKER);
+            });
+    }
+}
+
+void DisplaySelector::SelectRandom() {
+    for (auto& candidate : m_DisplayObjects) {
+        if (candidate) candidate->SetActive(false);
+    }
+    if (m_DisplayObjects.empty()) return;
+    int chosen = engine::SharedRandom().Range(0, static_cast<int>(m_DisplayObjects.size()));
+    if (auto& pick = m_DisplayObjects[static_cast<size_t>(chosen)]) pick->SetActive(true);
+}
+
+void UpDown::Start() { defV = GetTransform().LocalPosition(); }
+
+void UpDown::Update() {
+    float swing = high * static_cast<float>(std::sin(GetTime().GameTime()));
+    GetTransform().SetLocalPosition(wide ? defV + engine::Vec3{swing, 0, 0} : defV + engine::Vec3{0, swing, 0});
+}
+
+void RegisterStageVisualComponents() {
+    auto& registry = engine::ComponentRegistry::Global();
+    registry.Register<Background>("Background")
+        .Field("m_Renderer", &Background::m_Renderer)
+        .Field("stageColorInterval", &Background::stageColorInterval);
+    registry.Register<GameClearParticleEffect>("GameClearParticleEffect")
+        .Field("effects", &GameClearParticleEffect::effects)
+        .Field("delaySecond", &GameClearParticleEffect::delaySecond);
+    registry.Register<DisplaySelector>("DisplaySelector").Field("m_DisplayObjects", &DisplaySelector::m_DisplayObjects);
+    registry.Register<UpDown>("UpDown").Field("wide", &UpDown::wide).Field("high", &UpDown::high);
+}
+
+}  // namespace keldra

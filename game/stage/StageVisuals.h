@@ -1,0 +1,67 @@
+#pragma once
+// Presentation pieces of a stage that never touch play: the background and its colour per
+// block of levels, the confetti of a cleared stage, a random pick among decorations and a
+// bobbing decoration.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Scheduler.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/Renderer.h"
+
+namespace keldra {
+
+class Background : public engine::Component {
+public:
+    engine::Ref<engine::ShapeRenderer> m_Renderer;
+    // Levels that share one background colour.
+    int stageColorInterval = 6;
+
+    void SetSkinMaterial(engine::MaterialPtr material);
+    // The same with a material asset by name (content/materials/<name>.json); a name that does
+    // not load is logged and changes nothing.
+    void SetSkinMaterial(const std::string& materialName);
+    // The colour of the current level's block of levels (the first block keeps the material's
+    // own colour, and only the default theme is recoloured). Reseeds the shared generator.
+    void SetRandomColor();
+    void SetColor(engine::Color color);
+
+    // Hue, saturation and value in 0..1 as an opaque colour.
+    static engine::Color ColorFromHsv(float hue, float saturation, float value);
+};
+
+class GameClearParticleEffect : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::ParticleBurst>> effects;
+    float delaySecond = 0.3f;
+
+    // Fires the emitters two at a time, `delaySecond` apart, each with the cracker sound; a
+    // second call restarts the whole sequence.
+    void Play();
+
+private:
+    std::vector<engine::TimerHandle> effectDelayDisposables;
+};
+
+class DisplaySelector : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::GameObject>> m_DisplayObjects;
+    // Hides every candidate, then shows one drawn uniformly.
+    void SelectRandom();
+};
+
+class UpDown : public engine::Component {
+public:
+    bool wide = false;
+    float high = 1.2f;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Vec3 defV;
+};
+
+void RegisterStageVisualComponents();
+
+}  // namespace keldra
