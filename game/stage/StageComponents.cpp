@@ -8,6 +8,7 @@
 #include "game/stage/CameraManager.h"
 #include "game/stage/InputManager.h"
 #include "game/stage/Spring.h"
+#include "game/stage/StageBench.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageObjectComponents.h"
 #include "game/stage/StageVisuals.h"
@@ -27,6 +28,9 @@ void RegisterStageLifecycleComponents() {
     registry.Register<StageManager>("StageManager");
     registry.Register<CameraManager>("CameraManager").Field("m_Camera", &CameraManager::m_Camera);
     RegisterStageVisualComponents();
+    registry.Register<StageBench>("StageBench")
+        .Field("m_Background", &StageBench::m_Background)
+        .Field("m_Label", &StageBench::m_Label);
 }
 
 void WireStageHooks() {
