@@ -14,6 +14,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/CanvasSystem.h"
 #include "game/GameComponents.h"
+#include "game/stage/StageBench.h"
 
 namespace keldra::app {
 
@@ -31,6 +32,7 @@ GameHost::~GameHost() {
 
 Status GameHost::Build(const Options& options, HostSetup setup) {
     RegisterGameComponents();
+    StageBench::s_RequestedLevel = options.stage;
     if (options.seed) SharedRandom().Seed(*options.seed);
     m_Runtime = std::make_unique<Runtime>();
     Runtime& runtime = *m_Runtime;

@@ -21,6 +21,8 @@ const char* Usage() {
            "  --data-dir DIR        where saves live (also KELDRA_DATA_DIR)\n"
            "  --dump-settings       print every stored setting (key, type, value) and exit\n"
            "  --scene NAME          scene to start (default Main)\n"
+           "  --stage N             open level N on the stage bench (R restarts, Space holds)\n"
+           "  --solution            with --stage: play the stage's stored solution\n"
            "  --input FILE          play an input script (headless)\n"
            "  --screenshot FILE     save the last frame as PNG\n"
            "  --renderer software|gpu  force a renderer (default: chosen for the machine)\n";
@@ -55,6 +57,12 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) 
         } else if (argument == "--scene") {
             if (!value(text) || text.empty()) return engine::Error{"--scene needs a scene name"};
             options.scene = text;
+        } else if (argument == "--stage") {
+            if (!value(text) || !ParseNumber(text, options.stage) || options.stage < 1)
+                return engine::Error{"--stage needs a level number (1 or more)"};
+            options.scene = "StageBench";
+        } else if (argument == "--solution") {
+            options.solution = true;
         } else if (argument == "--input") {
             if (!value(text) || text.empty()) return engine::Error{"--input needs an input script file"};
             options.inputScript = text;
@@ -69,6 +77,7 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) 
             return engine::Error{"unknown option '" + argument + "'"};
         }
     }
+    if (options.solution && options.stage == 0) return engine::Error{"--solution goes with --stage N"};
     return options;
 }
 

@@ -20,6 +20,8 @@ struct Options {
     std::optional<std::string> inputScript;
     std::optional<std::string> renderer;  // "software" or "gpu"
     std::string scene = "Main";
+    int stage = 0;          // --stage N: open level N on the stage bench
+    bool solution = false;  // --solution: play the stage's stored solution
 };
 
 constexpr int HEADLESS_DEFAULT_FRAMES = 600;
