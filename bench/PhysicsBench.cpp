@@ -20,20 +20,20 @@ constexpr int BALL_COUNT = 50;
 constexpr float BALL_RADIUS = 0.15f;
 constexpr float FRAME = Time::FIXED_DELTA_TIME;
 
-struct WallSpec {
+struct WallLayout {
     Vec2 centre;
     Vec2 size;
     float degrees;
 };
 
-struct BallSpec {
+struct BallLayout {
     Vec2 position;
     Vec2 velocity;
 };
 
 // Four sides of the 9 x 16 box and 26 tilted planks inside it.
-std::vector<WallSpec> StageWalls() {
-    std::vector<WallSpec> walls = {{{0, -8}, {9, 0.2f}, 0},
+std::vector<WallLayout> StageWalls() {
+    std::vector<WallLayout> walls = {{{0, -8}, {9, 0.2f}, 0},
                                    {{0, 8}, {9, 0.2f}, 0},
                                    {{-4.5f, 0}, {0.2f, 16}, 0},
                                    {{4.5f, 0}, {0.2f, 16}, 0}};
@@ -50,8 +50,8 @@ std::vector<WallSpec> StageWalls() {
 }
 
 // Spread over the free lanes, with speeds of 3 to 7 m/s in every direction.
-std::vector<BallSpec> StageBalls() {
-    std::vector<BallSpec> balls;
+std::vector<BallLayout> StageBalls() {
+    std::vector<BallLayout> balls;
     uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -70,19 +70,19 @@ std::vector<BallSpec> StageBalls() {
 class BareStage {
 public:
     BareStage() : m_World(b2Vec2(0, -9.81f)) {
-        for (const WallSpec& spec : StageWalls()) {
+        for (const WallLayout& layout : StageWalls()) {
             b2BodyDef definition;
-            definition.position.Set(spec.centre.x, spec.centre.y);
-            definition.angle = spec.degrees * DEG_TO_RAD;
+            definition.position.Set(layout.centre.x, layout.centre.y);
+            definition.angle = layout.degrees * DEG_TO_RAD;
             b2PolygonShape shape;
-            shape.SetAsBox(spec.size.x / 2, spec.size.y / 2);
+            shape.SetAsBox(layout.size.x / 2, layout.size.y / 2);
             m_World.CreateBody(&definition)->CreateFixture(Material(shape, 0));
         }
-        for (const BallSpec& spec : StageBalls()) {
+        for (const BallLayout& layout : StageBalls()) {
             b2BodyDef definition;
             definition.type = b2_dynamicBody;
-            definition.position.Set(spec.position.x, spec.position.y);
-            definition.linearVelocity.Set(spec.velocity.x, spec.velocity.y);
+            definition.position.Set(layout.position.x, layout.position.y);
+            definition.linearVelocity.Set(layout.velocity.x, layout.velocity.y);
             b2CircleShape shape;
             shape.m_radius = BALL_RADIUS;
             // Density for a mass of 1, as our Rigidbody2D sets it.
@@ -122,25 +122,25 @@ public:
         m_Physics = &m_Runtime.AddSystem(std::make_unique<PhysicsWorld>());
         Scene& scene = m_Runtime.GetScene();
         GameObject& stage = scene.CreateObject("Stage");
-        for (const WallSpec& spec : StageWalls()) {
+        for (const WallLayout& layout : StageWalls()) {
             GameObject& wall = scene.CreateObject("Wall", &stage.GetTransform());
-            wall.GetTransform().SetPosition(spec.centre);
-            wall.GetTransform().SetEulerAngles({0, 0, spec.degrees});
+            wall.GetTransform().SetPosition(layout.centre);
+            wall.GetTransform().SetEulerAngles({0, 0, layout.degrees});
             auto& box = wall.AddComponent<BoxCollider2D>();
-            box.m_Size = spec.size;
+            box.m_Size = layout.size;
             box.m_Friction = 0;
             box.m_Bounciness = 1;
         }
-        for (const BallSpec& spec : StageBalls()) {
+        for (const BallLayout& layout : StageBalls()) {
             GameObject& ball = scene.CreateObject("Ball");
-            ball.GetTransform().SetPosition(spec.position);
+            ball.GetTransform().SetPosition(layout.position);
             auto& body = ball.AddComponent<Rigidbody2D>();
             auto& circle = ball.AddComponent<CircleCollider2D>();
             circle.m_Radius = BALL_RADIUS;
             circle.m_Friction = 0;
             circle.m_Bounciness = 1;
             ball.AddComponent<HitCounter>();
-            body.SetVelocity(spec.velocity);
+            body.SetVelocity(layout.velocity);
         }
         Step();  // everything joins the world here, not in the measured steps
     }

@@ -38,15 +38,15 @@ constexpr float SPIKED_SPEED = 2.0f;
 constexpr float STEP = engine::Time::FIXED_DELTA_TIME;
 constexpr int REBUILD_STEPS = 100;
 
-struct WallSpec {
+struct WallLayout {
     Vec2 centre;
     Vec2 size;
     float degrees;
 };
 
 // Four sides of the 9 x 16 box and 26 tilted planks in two columns.
-std::vector<WallSpec> StageWalls() {
-    std::vector<WallSpec> walls = {{{0, -8}, {9, 0.2f}, 0},
+std::vector<WallLayout> StageWalls() {
+    std::vector<WallLayout> walls = {{{0, -8}, {9, 0.2f}, 0},
                                    {{0, 8}, {9, 0.2f}, 0},
                                    {{-4.5f, 0}, {0.2f, 16}, 0},
                                    {{4.5f, 0}, {0.2f, 16}, 0}};
@@ -65,16 +65,16 @@ std::vector<WallSpec> StageWalls() {
 // Between the rows the balls start in, so that none starts caught.
 const Vec2 ROUND_THORNS[] = {{-3.6f, 1.85f}, {3.6f, -1.85f}};
 const Vec2 MOVING_THORN_ENDS[] = {{-3, 5.5f}, {3, 5.5f}};
-const WallSpec ROTATING_WALL = {{0, 2.5f}, {1.4f, 0.1f}, 0};
+const WallLayout ROTATING_WALL = {{0, 2.5f}, {1.4f, 0.1f}, 0};
 const Vec2 SPIKED_START{0, -6.5f};
 
-struct BallSpec {
+struct BallLayout {
     Vec2 position;
     float degrees;  // of the up direction it is shot along
 };
 
-std::vector<BallSpec> StageBalls() {
-    std::vector<BallSpec> balls;
+std::vector<BallLayout> StageBalls() {
+    std::vector<BallLayout> balls;
     uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -101,11 +101,11 @@ public:
         m_World.SetContactListener(&m_Listener);
         // Bodies point at their entries, which must therefore never move.
         m_Movers.reserve(BALL_COUNT + 1);
-        for (const WallSpec& spec : StageWalls()) AddStaticBox(spec);
+        for (const WallLayout& layout : StageWalls()) AddStaticBox(layout);
         m_RotatingWall = AddStaticBox(ROTATING_WALL);
         for (Vec2 position : ROUND_THORNS) AddThorn(position);
         m_MovingThorn = AddThorn((MOVING_THORN_ENDS[0] + MOVING_THORN_ENDS[1]) * 0.5f);
-        for (const BallSpec& spec : StageBalls()) AddBall(spec);
+        for (const BallLayout& layout : StageBalls()) AddBall(layout);
         m_Spiked = AddMover(SPIKED_START, SPIKED_RADIUS, {SPIKED_SPEED, 0}, SPIKED_SPEED, false);
         m_Circle.m_radius = SPIKED_RADIUS + 0.05f;
         b2FixtureDef sensor = Material(m_Circle, 0);
@@ -177,12 +177,12 @@ private:
         return definition;
     }
 
-    b2Body* AddStaticBox(const WallSpec& spec) {
+    b2Body* AddStaticBox(const WallLayout& layout) {
         b2BodyDef definition;
-        definition.position.Set(spec.centre.x, spec.centre.y);
-        definition.angle = spec.degrees * engine::DEG_TO_RAD;
+        definition.position.Set(layout.centre.x, layout.centre.y);
+        definition.angle = layout.degrees * engine::DEG_TO_RAD;
         b2PolygonShape shape;
-        shape.SetAsBox(spec.size.x / 2, spec.size.y / 2);
+        shape.SetAsBox(layout.size.x / 2, layout.size.y / 2);
         b2Body* body = m_World.CreateBody(&definition);
         b2FixtureDef fixture = Material(shape, 0);
         body->CreateFixture(&fixture);
@@ -217,8 +217,8 @@ private:
         return &m_Movers.back();
     }
 
-    void AddBall(const BallSpec& spec) {
-        AddMover(spec.position, BALL_RADIUS, UpOf(spec.degrees) * CRUISE_SPEED, CRUISE_SPEED, true);
+    void AddBall(const BallLayout& layout) {
+        AddMover(layout.position, BALL_RADIUS, UpOf(layout.degrees) * CRUISE_SPEED, CRUISE_SPEED, true);
     }
 
     static void HoldSpeed(Mover& mover) {
@@ -261,12 +261,12 @@ public:
         StageCamera::find = [reference = engine::Ref<engine::Camera>(camera)] { return reference.Get(); };
 
         engine::GameObject& stage = Scene().CreateObject("Stage");
-        for (const WallSpec& spec : StageWalls()) AddWall(spec, stage);
+        for (const WallLayout& layout : StageWalls()) AddWall(layout, stage);
         AddWall(ROTATING_WALL, stage).AddComponent<RotateWall>();
         for (Vec2 position : ROUND_THORNS) AddThorn(position, stage, true);
         AddMovingThorn(stage);
         AddSpikedBall(stage);
-        for (const BallSpec& spec : StageBalls()) AddBall(spec);
+        for (const BallLayout& layout : StageBalls()) AddBall(layout);
         m_Runtime.Frame(STEP);  // everything joins the world here, not in the measured steps
     }
     ~ComponentStage() { StageCamera::find = nullptr; }
@@ -288,12 +288,12 @@ private:
         collider.m_Bounciness = 1;
     }
 
-    engine::GameObject& AddWall(const WallSpec& spec, engine::GameObject& stage) {
+    engine::GameObject& AddWall(const WallLayout& layout, engine::GameObject& stage) {
         engine::GameObject& wall = Scene().CreateObject("Wall", &stage.GetTransform());
-        wall.GetTransform().SetPosition(spec.centre);
-        wall.GetTransform().SetEulerAngles({0, 0, spec.degrees});
+        wall.GetTransform().SetPosition(layout.centre);
+        wall.GetTransform().SetEulerAngles({0, 0, layout.degrees});
         auto& box = wall.AddComponent<engine::BoxCollider2D>();
-        box.m_Size = spec.size;
+        box.m_Size = layout.size;
         Bouncy(box);
         return wall;
     }
@@ -335,11 +335,11 @@ private:
         rolling.m_MoveSpeed = SPIKED_SPEED;
     }
 
-    void AddBall(const BallSpec& spec) {
+    void AddBall(const BallLayout& layout) {
         engine::GameObject& object = Scene().CreateObject("Ball");
         object.SetTag("Player");
-        object.GetTransform().SetPosition(spec.position);
-        object.GetTransform().SetEulerAngles({0, 0, spec.degrees});
+        object.GetTransform().SetPosition(layout.position);
+        object.GetTransform().SetEulerAngles({0, 0, layout.degrees});
         object.GetTransform().SetLocalScale({0.3f, 0.3f, 0.3f});
         auto& body = object.AddComponent<engine::Rigidbody2D>();
         body.m_GravityScale = 0;

@@ -83,14 +83,14 @@ Result<std::unique_ptr<AudioClip>> MeasureWav(const std::filesystem::path& file,
     if (IsOggFile(file)) {
         return FileError(name, file, "OGG sounds need an open mixer to be decoded, and none could be opened");
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV(file.string().c_str(), &layout, &buffer, &length) == nullptr) {
         return FileError(name, file, std::string("not a WAV file that can be read: ") + SDL_GetError());
     }
     SDL_FreeWAV(buffer);
-    SampleFormat format{spec.freq, spec.channels, static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8)};
+    SampleFormat format{layout.freq, layout.channels, static_cast<int>(SDL_AUDIO_BITSIZE(layout.format) / 8)};
     int64_t frames = format.BytesPerFrame() > 0 ? length / format.BytesPerFrame() : 0;
     return std::make_unique<AudioClip>(std::move(name), format, frames, nullptr);
 }
