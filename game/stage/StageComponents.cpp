@@ -10,6 +10,7 @@
 #include "game/stage/Spring.h"
 #include "game/stage/StageBench.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/StageSolution.h"
 #include "game/stage/StageObjectComponents.h"
 #include "game/stage/StageVisuals.h"
 #include "game/stage/Tutorial.h"
@@ -31,6 +32,9 @@ void RegisterStageLifecycleComponents() {
     registry.Register<StageBench>("StageBench")
         .Field("m_Background", &StageBench::m_Background)
         .Field("m_Label", &StageBench::m_Label);
+    registry.Register<SolutionPlayer>("SolutionPlayer")
+        .Field("m_Solution", &SolutionPlayer::m_Solution)
+        .Field("m_Bench", &SolutionPlayer::m_Bench);
 }
 
 void WireStageHooks() {
