@@ -14,7 +14,9 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/CanvasSystem.h"
 #include "game/GameComponents.h"
+#include "game/stage/AssetManager.h"
 #include "game/stage/StageBench.h"
+#include "game/stage/StageSolution.h"
 
 namespace keldra::app {
 
@@ -78,7 +80,25 @@ Status GameHost::Build(const Options& options, HostSetup setup) {
         return collider != nullptr ? &collider->GetGameObject() : nullptr;
     });
 
-    return runtime.LoadScene(options.scene);
+    if (Status status = runtime.LoadScene(options.scene); !status) return status;
+    if (options.solution) return AttachSolution(options.stage);
+    return {};
+}
+
+Status GameHost::AttachSolution(int level) {
+    Scene& scene = m_Runtime->GetScene();
+    StageBench* bench = scene.FindObjectOfType<StageBench>();
+    AssetManager* assets = AssetManager::GetInstance();
+    if (bench == nullptr || assets == nullptr) return Error{"--solution: the scene has no stage bench"};
+    TemplatePtr stage = assets->GetStageTemplate(level - 1);
+    if (!stage) return Error{"--solution: no stage for level " + std::to_string(level)};
+    auto solution = m_Runtime->Templates().LoadAsset<StageSolution>("stages/solutions/" + stage->Name());
+    if (!solution) return solution.GetError();
+    auto& player = bench->GetGameObject().AddComponent<SolutionPlayer>();
+    player.m_Solution = solution.Value();
+    player.m_Bench = *bench;
+    m_StageName = stage->Name();
+    return {};
 }
 
 void GameHost::SetScreenSize(Vec2 pixels) { m_Canvas->SetScreenSize(pixels); }

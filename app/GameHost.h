@@ -4,6 +4,7 @@
 // scripted input). The front end owns the display and drives frames.
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/Options.h"
 #include "engine/core/Result.h"
@@ -38,6 +39,9 @@ public:
     engine::RenderSystem* Render() { return m_Render; }
     const std::filesystem::path& DataFolder() const { return m_DataFolder; }
 
+    // With --solution: the name of the stage whose solution plays.
+    const std::string& StageName() const { return m_StageName; }
+
     // The game's screen changed size (a resized window).
     void SetScreenSize(engine::Vec2 pixels);
     void DrawOverlay(engine::Painter& painter) override;
@@ -45,6 +49,7 @@ public:
 private:
     GameHost() = default;
     engine::Status Build(const Options& options, HostSetup setup);
+    engine::Status AttachSolution(int level);
 
     std::unique_ptr<engine::Runtime> m_Runtime;
     std::filesystem::path m_DataFolder;
@@ -52,6 +57,7 @@ private:
     engine::CanvasSystem* m_Canvas = nullptr;
     engine::PhysicsWorld* m_Physics = nullptr;
     engine::RenderSystem* m_Render = nullptr;
+    std::string m_StageName;
 };
 
 }  // namespace keldra::app

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptInputSource.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "game/stage/StageObjectLinks.h"
 
 namespace keldra {
@@ -100,6 +101,8 @@ void SolutionPlayer::Start() {
         engine::LogError("SolutionPlayer: needs a stage camera and an input system");
         return;
     }
+    // A replay without drawing still maps points as the phone-sized screen would.
+    if (engine::RenderSystem::Find(*this) == nullptr) camera->SetTargetSize(540, 960);
     auto toScreen = [camera](engine::Vec2 world) { return camera->WorldToScreenPoint(engine::Vec3(world, 0)).XY(); };
     std::vector<engine::ScriptEvent> events;
     auto touch = [&](int64_t frame, engine::ScriptEvent::Kind kind, engine::Vec2 world) {
