@@ -10,6 +10,7 @@
 #include "engine/core/Result.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Display.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 
 namespace keldra::engine {
