@@ -14,6 +14,7 @@
 #include "game/stage/DrawingComponents.h"
 #include "game/stage/StageComponents.h"
 #include "game/stage/StageObjectComponents.h"
+#include "game/stage/TiledStageLoader.h"
 #include "game/stage/SlowManager.h"
 
 namespace keldra {
@@ -55,6 +56,7 @@ void RegisterGameComponents() {
     RegisterStageObjectComponents();
     RegisterStageLifecycleComponents();
     WireStageHooks();
+    RegisterTiledStageFormat();
     RegisterPlayerComponents();
     RegisterShowcaseComponents();
 }
