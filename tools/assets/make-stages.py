@@ -62,5 +62,26 @@ def stage_001():
     m.write()
 
 
+def stage_002():
+    # The goal sits to the right: one steep stroke turns the balls up and across.
+    m = Map("stage_002")
+    m.add("Spring", 0, -6.6)
+    m.add("Goal", 2.8, 4.6)
+    m.add("Wall", -2.9, 2.0, width=3.0, height=0.3)
+    m.write()
+
+
+def stage_003():
+    # A thorn guards the straight way up; a steep stroke sends the balls across to the left.
+    m = Map("stage_003")
+    m.add("Spring", 0, -6.6)
+    m.add("Goal", -3.0, 0.5)
+    m.add("Thorn", 0, 2.0, properties={"m_IsRound": ("bool", True)})
+    m.add("Wall", 3.2, -1.0, width=0.3, height=6.0)
+    m.write()
+
+
 if __name__ == "__main__":
     stage_001()
+    stage_002()
+    stage_003()
