@@ -2,6 +2,7 @@
 // Presentation pieces of a stage that never touch play: the background and its colour per
 // block of levels, the confetti of a cleared stage, a random pick among decorations and a
 // bobbing decoration.
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -63,5 +64,26 @@ private:
 };
 
 void RegisterStageVisualComponents();
+
+}  // namespace keldra
+
+namespace keldra {
+
+class Ball;
+
+// The jumping ball that previews a newly won ball skin on the result screen.
+class BallRecording : public engine::Component {
+public:
+    engine::Ref<Ball> ball;
+    // Shows ball skin `index` on the preview; set when the preview starts, called by the result
+    // screen. An index outside the ball skins does nothing.
+    static inline std::function<void(int)> settingBallMovie;
+
+    void Start() override;
+
+private:
+    void ShowSkin(int index);
+    void StartJumping();
+};
 
 }  // namespace keldra
