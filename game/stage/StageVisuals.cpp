@@ -146,6 +146,12 @@ void BallRecording::StartJumping() {
         .LinkTo(GetGameObject());
 }
 
+void AnimationSetBool::Update() {
+    bool inState = m_Animator && m_Animator->IsInState(m_State);
+    if (inState && !m_WasInState && !m_boolName.empty()) m_Animator->SetBool(m_boolName, false);
+    m_WasInState = inState;
+}
+
 void RegisterStageVisualComponents() {
     auto& registry = engine::ComponentRegistry::Global();
     registry.Register<Background>("Background")
@@ -156,6 +162,10 @@ void RegisterStageVisualComponents() {
         .Field("delaySecond", &GameClearParticleEffect::delaySecond);
     registry.Register<DisplaySelector>("DisplaySelector").Field("m_DisplayObjects", &DisplaySelector::m_DisplayObjects);
     registry.Register<BallRecording>("BallRecording").Field("ball", &BallRecording::ball);
+    registry.Register<AnimationSetBool>("AnimationSetBool")
+        .Field("m_Animator", &AnimationSetBool::m_Animator)
+        .Field("m_State", &AnimationSetBool::m_State)
+        .Field("m_boolName", &AnimationSetBool::m_boolName);
     registry.Register<UpDown>("UpDown").Field("wide", &UpDown::wide).Field("high", &UpDown::high);
 }
 

@@ -3,8 +3,10 @@
 // block of levels, the confetti of a cleared stage, a random pick among decorations and a
 // bobbing decoration.
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/ParticleBurst.h"
@@ -84,6 +86,24 @@ public:
 private:
     void ShowSkin(int index);
     void StartJumping();
+};
+
+}  // namespace keldra
+
+namespace keldra {
+
+// Clears a bool of an animator each time the animator enters one of its states (a flag a
+// state raises for itself, such as "play once").
+class AnimationSetBool : public engine::Component {
+public:
+    engine::Ref<engine::Animator> m_Animator;
+    std::string m_State;
+    std::string m_boolName;
+
+    void Update() override;
+
+private:
+    bool m_WasInState = false;
 };
 
 }  // namespace keldra
