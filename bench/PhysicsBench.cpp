@@ -8,6 +8,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/support/BoxedStage.h"
 #include <box2d/box2d.h>
 
 #include "engine/core/Runtime.h"
@@ -20,34 +22,14 @@ constexpr int BALL_COUNT = 50;
 constexpr float BALL_RADIUS = 0.15f;
 constexpr float FRAME = Time::FIXED_DELTA_TIME;
 
-struct WallLayout {
-    Vec2 centre;
-    Vec2 size;
-    float degrees;
-};
+using bench::WallLayout;
 
 struct BallLayout {
     Vec2 position;
     Vec2 velocity;
 };
 
-// Four sides of the 9 x 16 box and 26 tilted planks inside it.
-std::vector<WallLayout> StageWalls() {
-    std::vector<WallLayout> walls = {{{0, -8}, {9, 0.2f}, 0},
-                                   {{0, 8}, {9, 0.2f}, 0},
-                                   {{-4.5f, 0}, {0.2f, 16}, 0},
-                                   {{4.5f, 0}, {0.2f, 16}, 0}};
-    for (int row = 0; row < 13; ++row) {
-        for (int column = 0; column < 2; ++column) {
-            float x = column == 0 ? -2.0f : 2.0f;
-            float y = -7.0f + static_cast<float>(row) * 1.15f;
-            walls.push_back({{x + (row % 2 == 0 ? 0.5f : -0.5f), y},
-                             {1.2f, 0.1f},
-                             (row + column) % 2 == 0 ? 20.0f : -20.0f});
-        }
-    }
-    return walls;
-}
+std::vector<WallLayout> StageWalls() { return bench::BoxedStageWalls(); }
 
 // Spread over the free lanes, with speeds of 3 to 7 m/s in every direction.
 std::vector<BallLayout> StageBalls() {

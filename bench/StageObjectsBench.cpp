@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BoxedStage.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -38,29 +40,9 @@ constexpr float SPIKED_SPEED = 2.0f;
 constexpr float STEP = engine::Time::FIXED_DELTA_TIME;
 constexpr int REBUILD_STEPS = 100;
 
-struct WallLayout {
-    Vec2 centre;
-    Vec2 size;
-    float degrees;
-};
+using bench::WallLayout;
 
-// Four sides of the 9 x 16 box and 26 tilted planks in two columns.
-std::vector<WallLayout> StageWalls() {
-    std::vector<WallLayout> walls = {{{0, -8}, {9, 0.2f}, 0},
-                                   {{0, 8}, {9, 0.2f}, 0},
-                                   {{-4.5f, 0}, {0.2f, 16}, 0},
-                                   {{4.5f, 0}, {0.2f, 16}, 0}};
-    for (int row = 0; row < 13; ++row) {
-        for (int column = 0; column < 2; ++column) {
-            float x = column == 0 ? -2.0f : 2.0f;
-            float y = -7.0f + static_cast<float>(row) * 1.15f;
-            walls.push_back({{x + (row % 2 == 0 ? 0.5f : -0.5f), y},
-                             {1.2f, 0.1f},
-                             (row + column) % 2 == 0 ? 20.0f : -20.0f});
-        }
-    }
-    return walls;
-}
+std::vector<WallLayout> StageWalls() { return bench::BoxedStageWalls(); }
 
 // Between the rows the balls start in, so that none starts caught.
 const Vec2 ROUND_THORNS[] = {{-3.6f, 1.85f}, {3.6f, -1.85f}};

@@ -9,6 +9,8 @@
 #include "game/core/AudioSystem.h"
 #include "game/core/Vibration.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/PlayerHooks.h"
+#include "game/services/LocalPushNotification.h"
 #include "game/showcase/Showcase.h"
 #include "game/stage/AssetManager.h"
 #include "game/stage/DrawingComponents.h"
@@ -57,6 +59,8 @@ void RegisterGameComponents() {
     RegisterStageLifecycleComponents();
     WireStageHooks();
     RegisterTiledStageFormat();
+    // Every launch replaces the reminder schedule.
+    PlayerHooks::RegisterNotifications = [] { LocalPushNotification::InitNotification(); };
     RegisterPlayerComponents();
     RegisterShowcaseComponents();
 }

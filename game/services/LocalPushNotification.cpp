@@ -29,6 +29,12 @@ void LocalPushNotification::DailySchedule(const std::string& title, const std::s
     for (int delay : DAILY_DELAYS) SetAndroidNotification(title, message, badgeCount, delay, cannelId);
 }
 
+void LocalPushNotification::InitNotification() {
+    AllClear();
+    RegisterChannel("channelId", "Keldra", "It's you who makes the stage!");
+    DailySchedule("Write on the wall to reach the goal!", "It's you who makes the stage!", 1, "channelId", true);
+}
+
 void LocalPushNotification::SetAndroidNotification(const std::string& title, const std::string& message,
                                                    int badgeCount, int elapsedTime, const std::string& cannelId) {
     engine::LocalNotification notification;

@@ -18,6 +18,9 @@ struct LocalPushNotification {
 
     static constexpr int DAILY_DELAYS[5] = {86400, 172800, 345600, 604800, 864000};
 
+    // The launch-time reminders: clear everything, register the channel, schedule the five.
+    static void InitNotification();
+
 private:
     static void SetAndroidNotification(const std::string& title, const std::string& message, int badgeCount,
                                        int elapsedTime, const std::string& cannelId);

@@ -9,7 +9,11 @@
 #include "engine/render/RenderSystem.h"
 #include "game/core/AudioSystem.h"
 #include "game/player/UserDataManager.h"
+#include "game/stage/Ball.h"
+#include "game/player/SkinManager.h"
 #include "game/stage/StageObjectLinks.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace keldra {
 
@@ -90,6 +94,64 @@ void UpDown::Update() {
     GetTransform().SetLocalPosition(wide ? defV + engine::Vec3{swing, 0, 0} : defV + engine::Vec3{0, swing, 0});
 }
 
+void BallRecording::Start() {
+    settingBallMovie = [self = engine::Ref<BallRecording>(this)](int index) {
+        if (self) self->ShowSkin(index);
+    };
+    StartJumping();
+    if (ball) ball->GetGameObject().SetActive(false);
+}
+
+void BallRecording::ShowSkin(int index) {
+    SkinManager* skins = SkinManager::GetInstance();
+    if (skins == nullptr || !ball || index < 0 || index >= skins->GetNumSkin(E_SKIN_TYPE::BALL)) return;
+    const auto* setup = dynamic_cast<const SkinSetupBall*>(skins->GetSkinSetup(E_SKIN_TYPE::BALL, index));
+    if (setup == nullptr) return;
+    auto skin = GetRuntime().Templates().Load(setup->GetTemplate());
+    if (!skin) {
+        engine::LogError("BallRecording: ", skin.ErrorMessage());
+        return;
+    }
+    ball->SetSkinTemplate(*skin.Value());
+    ball->GetGameObject().SetActive(true);
+}
+
+void BallRecording::StartJumping() {
+    auto* tweens = GetRuntime().GetSystem<engine::TweenSystem>();
+    if (tweens == nullptr || !ball) return;
+    engine::Transform& body = ball->GetTransform();
+    auto scaleY = [&body](float endY, float duration) {
+        return engine::TweenScale(body, {body.LocalScale().x, endY, body.LocalScale().z}, duration);
+    };
+    auto worldY = [tweens, &body](float offset, float duration) {
+        return tweens->To<float>(
+            body.GetGameObject(), [&body] { return body.Position().y; },
+            [&body](float y) {
+                engine::Vec3 p = body.Position();
+                body.SetPosition({p.x, y, p.z});
+            },
+            offset, duration);
+    };
+    // One loop is 1.9 s: squash, jump with a somersault about x, and land with a bounce.
+    float restY = body.LocalScale().y;
+    tweens->CreateSequence()
+        .Insert(0.0f, scaleY(restY - 0.1f, 0.1f))
+        .Insert(0.0f, worldY(-0.05f, 0.1f).SetRelative())
+        .Insert(0.1f, scaleY(restY, 0.1f))
+        .Insert(0.1f, worldY(0.65f, 1.2f).SetRelative())
+        .Insert(0.2f, engine::TweenRotate(body, {360, 0, 0}, 1.7f))
+        .Insert(1.3f, engine::TweenLocalMove(body, {body.LocalPosition().x, 0, body.LocalPosition().z}, 0.6f)
+                          .SetEase(engine::Ease::OUT_BOUNCE))
+        .SetLoops(-1)
+        .LinkTo(GetGameObject());
+}
+
+void AnimationSetBool::Update() {
+    bool inState = m_Animator && m_Animator->IsInState(m_State);
+    if (inState && !m_WasInState && !m_boolName.empty()) m_Animator->SetBool(m_boolName, false);
+    m_WasInState = inState;
+}
+
 void RegisterStageVisualComponents() {
     auto& registry = engine::ComponentRegistry::Global();
     registry.Register<Background>("Background")
@@ -99,6 +161,11 @@ void RegisterStageVisualComponents() {
         .Field("effects", &GameClearParticleEffect::effects)
         .Field("delaySecond", &GameClearParticleEffect::delaySecond);
     registry.Register<DisplaySelector>("DisplaySelector").Field("m_DisplayObjects", &DisplaySelector::m_DisplayObjects);
+    registry.Register<BallRecording>("BallRecording").Field("ball", &BallRecording::ball);
+    registry.Register<AnimationSetBool>("AnimationSetBool")
+        .Field("m_Animator", &AnimationSetBool::m_Animator)
+        .Field("m_State", &AnimationSetBool::m_State)
+        .Field("m_boolName", &AnimationSetBool::m_boolName);
     registry.Register<UpDown>("UpDown").Field("wide", &UpDown::wide).Field("high", &UpDown::high);
 }
 

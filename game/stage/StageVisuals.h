@@ -2,8 +2,11 @@
 // Presentation pieces of a stage that never touch play: the background and its colour per
 // block of levels, the confetti of a cleared stage, a random pick among decorations and a
 // bobbing decoration.
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/ParticleBurst.h"
@@ -63,5 +66,44 @@ private:
 };
 
 void RegisterStageVisualComponents();
+
+}  // namespace keldra
+
+namespace keldra {
+
+class Ball;
+
+// The jumping ball that previews a newly won ball skin on the result screen.
+class BallRecording : public engine::Component {
+public:
+    engine::Ref<Ball> ball;
+    // Shows ball skin `index` on the preview; set when the preview starts, called by the result
+    // screen. An index outside the ball skins does nothing.
+    static inline std::function<void(int)> settingBallMovie;
+
+    void Start() override;
+
+private:
+    void ShowSkin(int index);
+    void StartJumping();
+};
+
+}  // namespace keldra
+
+namespace keldra {
+
+// Clears a bool of an animator each time the animator enters one of its states (a flag a
+// state raises for itself, such as "play once").
+class AnimationSetBool : public engine::Component {
+public:
+    engine::Ref<engine::Animator> m_Animator;
+    std::string m_State;
+    std::string m_boolName;
+
+    void Update() override;
+
+private:
+    bool m_WasInState = false;
+};
 
 }  // namespace keldra

@@ -46,3 +46,24 @@ TEST(LocalPushNotificationTest, DesktopScheduleFileKeepsOnlyTheLatestLaunchesRem
 
 }  // namespace
 }  // namespace keldra
+
+namespace keldra {
+namespace {
+
+TEST(LocalPushNotificationTest, TwoLaunchesLeaveFiveRemindersFromTheLatest) {
+    testing::ScopedPhoneDoubles phone;
+    LocalPushNotification::InitNotification();
+    LocalPushNotification::InitNotification();
+    EXPECT_EQ(phone.Notifications().scheduled.size(), 5u);
+    EXPECT_EQ(phone.Notifications().log,
+              (std::vector<std::string>{"cancel scheduled", "cancel shown", "cancel scheduled", "cancel shown"}));
+    ASSERT_FALSE(phone.Notifications().channels.empty());
+    EXPECT_EQ(phone.Notifications().channels.back().id, "channelId");
+    EXPECT_EQ(phone.Notifications().channels.back().name, "Keldra");
+    EXPECT_EQ(phone.Notifications().channels.back().importance, engine::NotificationImportance::HIGH);
+    EXPECT_EQ(phone.Notifications().scheduled.front().title, "Write on the wall to reach the goal!");
+    EXPECT_EQ(phone.Notifications().scheduled.front().text, "It's you who makes the stage!");
+}
+
+}  // namespace
+}  // namespace keldra
