@@ -254,11 +254,11 @@ def stage_010():
     m.add("Goal", -3.0, 5.6, properties={"key": ("object", key)})
     flat_thorns(m, 0.0, 3.0, 1.0)
     m.add("MovingThorn", 1.0, 4.2, points=[(-0.6, 4.2), (3.6, 4.2)])
-    m.add("Wall", -3.0, 3.2, width=2.2, height=0.3)
+    m.add("Wall", -3.2, 2.6, width=2.2, height=0.3)
     m.add("Coin", 0.2, -1.0)
     p.turn(1.5, -2.5, 135)
     p.turn(-1.0, 0.0, 90)
-    p.turn(-1.0, 2.6, 135)   # over the lid's end, up and across to the goal
+    p.turn(-1.0, 3.2, 135, half=0.7)   # up and across to the goal
     p.write()
 
 
@@ -267,14 +267,14 @@ def stage_011():
     p = Plan("stage_011")
     m = p.map
     m.add("Goal", -2.6, 5.8)
-    m.add("Thorn", 0, 3.2, properties={"m_IsRound": ("bool", True)})
+    m.add("Thorn", 0.3, 3.2, properties={"m_IsRound": ("bool", True)})
     m.add("RotatingWall", 2.6, 2.6, width=1.0, height=1.0)
-    m.add("RotatingWall", -2.6, 1.6, width=1.0, height=1.0, properties={"kakudo": ("float", 90.0)})
+    m.add("RotatingWall", -3.0, 1.6, width=1.0, height=1.0, properties={"kakudo": ("float", 90.0)})
     m.add("Coin", -1.2, -1.8)
     m.add("Coin", -0.4, 3.8)
     p.turn(0, -3.0, 135)
     p.turn(-1.0, -2.0, 90, half=0.8)
-    p.turn(-1.0, 2.4, 45 + 90, half=0.8)
+    p.turn(-1.0, 3.8, 135, half=0.8)
     p.write()
 
 
@@ -308,8 +308,8 @@ def stage_101():
     m.add("Wall", 0.0, 6.6, width=2.0, height=0.3)
     m.add("Wall", 0.0, 1.4, width=2.0, height=0.3)
     m.add("Coin", 0.0, -2.0)
-    p.turn(-3.0, -5.0, 45)
-    p.turn(3.0, 1.0, 90)
+    p.turn(-3.0, -4.0, 45)
+    p.turn(3.0, 2.0, 90)
     p.write()
 
 
@@ -397,9 +397,9 @@ def boss_001():
     p = Plan("boss_001", spring_properties=BOSS_SPRING)
     m = p.map
     m.add("SubBossGoal", 2.6, 5.0)
-    m.add("Thorn", 0, 3.0, properties={"m_IsRound": ("bool", True)})
-    m.add("Coin", 1.4, 1.0)
-    p.turn(0, -0.5, 45)
+    m.add("Thorn", 0, 4.2, properties={"m_IsRound": ("bool", True)})
+    m.add("Coin", 1.3, 3.5)
+    p.turn(0, 2.2, 45)
     p.write(hold_until=4000)
 
 
@@ -434,7 +434,7 @@ TUTORIAL_FRAMES = {"stage_001": [260], "stage_002": [200, 420]}
 
 FIRST = [f"stage_{i:03d}" for i in range(1, 10)]
 AFTER = ["stage_104"]
-BOSSES = ["boss_002"]
+BOSSES = ["boss_001", "boss_002"]
 
 
 def write_list(file, names):
