@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TempFolder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -146,7 +148,9 @@ TEST_P(PainterTest, MissingImageIsAnErrorNamingTheFile) {
 }
 
 TEST_P(PainterTest, LoadedImagesAreCachedByPath) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "keldra_painter_cache.png";
+    // A folder of its own: the test runs once per backend, possibly at the same time.
+    keldra::testing::TempFolder folder;
+    const std::filesystem::path file = folder / "painter_cache.png";
     GetPainter().FillRect({0, 0, 100, 200}, Color{0, 1, 0, 1});
     ASSERT_TRUE(m_Display->SaveScreenshot(file.string()));
     auto first = GetPainter().LoadTexture(file.string());
@@ -160,7 +164,8 @@ TEST_P(PainterTest, LoadedImagesAreCachedByPath) {
 }
 
 TEST_P(PainterTest, SvgImagesLoadAtTheirOwnSize) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "keldra_painter_leaf.svg";
+    keldra::testing::TempFolder folder;
+    const std::filesystem::path file = folder / "painter_leaf.svg";
     std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
                         << R"(<rect width="10" height="10" fill="#ff0000"/><rect x="10" width="10" height="10" fill="#0000ff"/></svg>)";
     auto texture = GetPainter().LoadTexture(file.string());
@@ -290,7 +295,8 @@ TEST(OffscreenDisplayTest, ScreenshotIsAPngOfTheFrame) {
     ASSERT_TRUE(display) << display.ErrorMessage();
     display.Value()->GetPainter().Clear(Color{0, 0, 1, 1});
     display.Value()->GetPainter().FillRect({0, 0, 18, 10}, Color{1, 0, 0, 1});
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "keldra_screenshot_test.png";
+    keldra::testing::TempFolder folder;
+    const std::filesystem::path file = folder / "screenshot_test.png";
     ASSERT_TRUE(display.Value()->SaveScreenshot(file.string()));
 
     // Read it back through a second display: bottom-left stays bottom-left.
