@@ -269,7 +269,11 @@ def wall_shader(skin):
 
 
 # --- Themes ---------------------------------------------------------------------------------
-# A theme is the background material: a colour and a soft texture tiled over the screen.
+# A theme is the background material: one texture stretched over the whole screen. The
+# top-to-bottom gradient spans the texture once, so it must not be tiled (a tiled gradient
+# meets its own other end in a hard seam); the pattern repeats PATTERN_ROWS times down the
+# texture instead, which keeps its cells near square on a 9:16 screen.
+PATTERN_ROWS = 2
 
 THEMES = [
     {"name": "Deep", "top": "#24385A", "bottom": NAVY, "detail": "#2C4466", "kind": "plain"},
@@ -285,8 +289,9 @@ def theme_shader(theme):
     strength = int(theme["detail"][7:9], 16) / 255 if len(theme["detail"]) > 7 else 1
     kind = theme["kind"]
 
-    def shade(u, v):
-        color = mix(bottom, top, v)
+    def shade(u, gradient_v):
+        color = mix(bottom, top, gradient_v)
+        v = (gradient_v * PATTERN_ROWS) % 1
         hit = False
         if kind == "plain":
             hit = ((u - v) * 6) % 1 < 0.08
@@ -349,7 +354,7 @@ def main():
         material = "Theme%02d" % index
         write_json(os.path.join(ROOT, "materials", material + ".json"), {
             "colors": {"_Color": "#FFFFFF", "_HColor": "#FFFFFF", "_SColor": "#FFFFFF"},
-            "textures": {"_MainTex": {"file": texture, "scale": [1, 2], "offset": [0, 0]}}})
+            "textures": {"_MainTex": {"file": texture, "scale": [1, 1], "offset": [0, 0]}}})
         theme_list.append({"m_ThumbnailSprite": thumbnail, "m_Material": material, "texture": texture})
     return ball_list, wall_list, theme_list
 
