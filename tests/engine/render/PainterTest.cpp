@@ -146,7 +146,9 @@ TEST_P(PainterTest, MissingImageIsAnErrorNamingTheFile) {
 }
 
 TEST_P(PainterTest, LoadedImagesAreCachedByPath) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "keldra_painter_cache.png";
+    // One file per backend: the two run side by side under ctest and would delete each other's.
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       (GetParam() ? "keldra_painter_cache_gpu.png" : "keldra_painter_cache_raster.png");
     GetPainter().FillRect({0, 0, 100, 200}, Color{0, 1, 0, 1});
     ASSERT_TRUE(m_Display->SaveScreenshot(file.string()));
     auto first = GetPainter().LoadTexture(file.string());
