@@ -28,6 +28,14 @@ PLUM = "#7A5A8C"
 INK = "#0E1726"
 
 BALL_RADIUS = 0.2  # world units, the ball collider's radius
+# The skin is drawn at twice the collider: shot balls fly at 0.3 to 0.4 scale, where a skin the
+# collider's size is a speck of a few pixels on a phone. The slack is forgiving, not misleading:
+# a ball that seems to graze a wall still bounces off the wall's own edge.
+SKIN_RADIUS = 2 * BALL_RADIUS
+# The fill's share of the radius; the rest is the dark outline ring that keeps even a pale
+# ball apart from a pale wall or background.
+BODY_SHARE = 0.76
+RIM_DARKNESS = 0.55
 
 
 def rgb(hex_color):
@@ -103,11 +111,11 @@ BALLS = [
     {"name": "Cream", "base": CREAM, "kind": "plain"},
     {"name": "Stripes", "base": ACCENT, "detail": CREAM, "kind": "stripes"},
     {"name": "Dots", "base": GREEN, "detail": CREAM, "kind": "dots"},
-    {"name": "Star", "base": NAVY, "detail": GOLD, "kind": "star"},
+    {"name": "Star", "base": GOLD, "detail": NAVY, "kind": "star"},
     {"name": "Target", "base": RED, "detail": CREAM, "kind": "rings"},
     {"name": "Halves", "base": SKY, "detail": SLATE, "kind": "halves"},
     {"name": "Glow", "base": GOLD, "detail": ACCENT, "kind": "glow"},
-    {"name": "Plum", "base": PLUM, "detail": GOLD, "kind": "sparkles"},
+    {"name": "Plum", "base": "#B08AC8", "detail": GOLD, "kind": "sparkles"},
 ]
 
 
@@ -115,7 +123,7 @@ def ball_shader(skin):
     base = rgb(skin["base"])
     detail = rgb(skin.get("detail", skin["base"]))
     kind = skin["kind"]
-    rim = mix(base, rgb(INK), 0.45)
+    rim = mix(base, rgb(INK), RIM_DARKNESS)
 
     def shade(u, v):
         x, y = (u - 0.5) * 2, (v - 0.5) * 2  # -1..1
@@ -141,7 +149,7 @@ def ball_shader(skin):
             for cx, cy, r in ((-0.3, 0.25, 0.35), (0.4, -0.3, 0.25), (0.35, 0.45, 0.15)):
                 if star_distance(x - cx, y - cy, 4, r, r * 0.35) > 0:
                     color = detail
-        if d > 0.82:
+        if d > 0.92 * BODY_SHARE:
             color = rim
         # A soft highlight at the top left reads as a ball rather than a disc.
         shine = max(0, 1 - math.hypot(x + 0.35, y - 0.4) / 0.35)
@@ -158,23 +166,28 @@ def circle(radius, color, order, position=(0, 0), segments=32):
     return node
 
 
+def sphere(radius, color, order, segments=12):
+    """A ball part that keeps its round outline however the rolling skin is turned (a flat disc
+    would turn edge-on). The shadow side only dims a little, so the fill stays bright."""
+    return {"type": "MeshRenderer", "fields": {
+        "m_Mesh": "SPHERE", "m_Size": [round(2 * radius, 4)] * 3, "m_Segments": segments,
+        "m_SortingOrder": order,
+        "m_Material": {"colors": {"_Color": color, "_HColor": "#FFFFFF", "_SColor": "#D9D9E0"}}}}
+
+
 def ball_template(index, skin):
-    r = BALL_RADIUS
+    r = SKIN_RADIUS
     base, detail = skin["base"], skin.get("detail", skin["base"])
-    rim = "#%02X%02X%02X" % tuple(int(c) for c in mix(rgb(base), rgb(INK), 0.45))
-    # The root's own circle is the one the plain skin is tinted through.
-    root = {"name": "BallSkin%02d" % index, "components": [
-        {"type": "CircleRenderer", "fields": {"m_Radius": r, "m_Segments": 32, "m_SortingOrder": 20,
-                                              "m_Material": {"colors": {"_Color": rim}}}}],
-            "children": []}
+    rim = "#%02X%02X%02X" % tuple(int(c) for c in mix(rgb(base), rgb(INK), RIM_DARKNESS))
+    # The root's own renderer is the fill, the one the plain skin is tinted through; the darker
+    # outline is a larger sphere drawn beneath it.
+    root = {"name": "BallSkin%02d" % index, "components": [sphere(r * BODY_SHARE, base, 21)],
+            "children": [{"name": "Rim", "components": [sphere(r, rim, 20)]}]}
     children = root["children"]
-    body = circle(r * 0.82, base, 21)
-    body["name"] = "Body"
-    children.append(body)
     kind = skin["kind"]
     if kind == "stripes":
         for i, y in enumerate((-0.4, 0.0, 0.4)):
-            width = 2 * math.sqrt(max(0.0, 0.82 ** 2 - y ** 2)) * r * 0.9
+            width = 2 * math.sqrt(max(0.0, BODY_SHARE ** 2 - y ** 2)) * r * 0.9
             children.append({"name": "Stripe%d" % i, "position": [0, round(y * r, 4)], "rotation": 90, "components": [
                 {"type": "CapsuleRenderer", "fields": {"m_Size": [round(r * 0.28, 4), round(width, 4)],
                                                        "m_SortingOrder": 22,
@@ -199,8 +212,8 @@ def ball_template(index, skin):
         children.extend([ring, gap, eye])
     elif kind == "halves":
         # The lower half: a half disc as a polygon.
-        points = [[round(math.cos(math.pi + math.pi * i / 16) * r * 0.82, 4),
-                   round(math.sin(math.pi + math.pi * i / 16) * r * 0.82, 4)] for i in range(17)]
+        points = [[round(math.cos(math.pi + math.pi * i / 16) * r * BODY_SHARE, 4),
+                   round(math.sin(math.pi + math.pi * i / 16) * r * BODY_SHARE, 4)] for i in range(17)]
         children.append({"name": "Lower", "components": [
             {"type": "PolygonRenderer", "fields": {"m_Points": points, "m_SortingOrder": 22,
                                                    "m_Material": {"colors": {"_Color": detail}}}}]})
@@ -217,9 +230,6 @@ def ball_template(index, skin):
                                  "m_PointCount": 4, "m_OuterRadius": round(size * r, 4),
                                  "m_InnerRadius": round(size * r * 0.35, 4), "m_SortingOrder": 22,
                                  "m_Material": {"colors": {"_Color": detail}}}}]})
-    shine = circle(r * 0.18, "#FFFFFF99", 26, (round(-0.35 * r, 4), round(0.4 * r, 4)), 12)
-    shine["name"] = "Shine"
-    children.append(shine)
     return root
 
 
@@ -269,7 +279,11 @@ def wall_shader(skin):
 
 
 # --- Themes ---------------------------------------------------------------------------------
-# A theme is the background material: a colour and a soft texture tiled over the screen.
+# A theme is the background material: one texture stretched over the whole screen. The
+# top-to-bottom gradient spans the texture once, so it must not be tiled (a tiled gradient
+# meets its own other end in a hard seam); the pattern repeats PATTERN_ROWS times down the
+# texture instead, which keeps its cells near square on a 9:16 screen.
+PATTERN_ROWS = 2
 
 THEMES = [
     {"name": "Deep", "top": "#24385A", "bottom": NAVY, "detail": "#2C4466", "kind": "plain"},
@@ -285,8 +299,9 @@ def theme_shader(theme):
     strength = int(theme["detail"][7:9], 16) / 255 if len(theme["detail"]) > 7 else 1
     kind = theme["kind"]
 
-    def shade(u, v):
-        color = mix(bottom, top, v)
+    def shade(u, gradient_v):
+        color = mix(bottom, top, gradient_v)
+        v = (gradient_v * PATTERN_ROWS) % 1
         hit = False
         if kind == "plain":
             hit = ((u - v) * 6) % 1 < 0.08
@@ -349,7 +364,7 @@ def main():
         material = "Theme%02d" % index
         write_json(os.path.join(ROOT, "materials", material + ".json"), {
             "colors": {"_Color": "#FFFFFF", "_HColor": "#FFFFFF", "_SColor": "#FFFFFF"},
-            "textures": {"_MainTex": {"file": texture, "scale": [1, 2], "offset": [0, 0]}}})
+            "textures": {"_MainTex": {"file": texture, "scale": [1, 1], "offset": [0, 0]}}})
         theme_list.append({"m_ThumbnailSprite": thumbnail, "m_Material": material, "texture": texture})
     return ball_list, wall_list, theme_list
 
