@@ -19,6 +19,9 @@ bool CatchBall(engine::GameObject& other, engine::Transform& holder) {
 }
 
 void Thorn::Start() {
+    // One prefab serves both kinds; it carries a look for each.
+    if (engine::Transform* round = GetTransform().Find("Round")) round->GetGameObject().SetActive(m_IsRound);
+    if (engine::Transform* flat = GetTransform().Find("Flat")) flat->GetGameObject().SetActive(!m_IsRound);
     if (!m_IsRound) return;
     auto& random = engine::SharedRandom();
     float x = static_cast<float>(random.Range(0, 180));
