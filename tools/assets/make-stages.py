@@ -247,69 +247,53 @@ def stage_009():
 
 
 def stage_010():
-    # The key level before the second boss: a flat thorn lid and a slider, three strokes.
-    p = Plan("stage_010", spring_x=1.5)
+    # The mirror of the side-bank: flat thorns under the goal, a wall on the left to bank off.
+    p = Plan("stage_010")
     m = p.map
-    key = m.add("Key", -1.0, 1.5)
-    m.add("Goal", -3.0, 5.6, properties={"key": ("object", key)})
-    flat_thorns(m, 0.0, 3.0, 1.0)
-    m.add("MovingThorn", 1.0, 4.2, points=[(-0.6, 4.2), (3.6, 4.2)])
-    m.add("Wall", -3.2, 2.6, width=2.2, height=0.3)
-    m.add("Coin", 0.2, -1.0)
-    p.turn(1.5, -2.5, 135)
-    p.turn(-1.0, 0.0, 90)
-    p.turn(-1.0, 3.2, 135, half=0.7)   # up and across to the goal
+    m.add("Goal", 0, 4.8)
+    flat_thorns(m, -1.5, 1.5, 2.5)
+    m.add("Wall", -3.75, 0.5, width=0.3, height=6.0)
+    m.add("RotatingWall", 2.8, 5.6, width=1.0, height=1.0)
+    m.add("Coin", -1.6, -0.4)
+    p.turn(0, -2.0, 135)
+    p.bounce(45)
     p.write()
 
 
 def stage_011():
-    # Two spinning bars flank the way up; a round thorn sits on top.
-    p = Plan("stage_011")
+    # The spring stands left of centre; one stroke low down sends the balls to a goal on the right.
+    p = Plan("stage_011", spring_x=-1.5)
     m = p.map
-    m.add("Goal", -2.6, 5.8)
-    m.add("Thorn", 0.3, 3.2, properties={"m_IsRound": ("bool", True)})
-    m.add("RotatingWall", 2.6, 2.6, width=1.0, height=1.0)
-    m.add("RotatingWall", -3.0, 1.6, width=1.0, height=1.0, properties={"kakudo": ("float", 90.0)})
-    m.add("Coin", -1.2, -1.8)
-    m.add("Coin", -0.4, 3.8)
-    p.turn(0, -3.0, 135)
-    p.turn(-1.0, -2.0, 90, half=0.8)
-    p.turn(-1.0, 3.8, 135, half=0.8)
+    m.add("Goal", 3.0, 1.0)
+    m.add("Thorn", -1.5, 2.5, properties={"m_IsRound": ("bool", True)})
+    m.add("RotatingWall", -2.6, 5.2, width=1.0, height=1.0, properties={"kakudo": ("float", 90.0)})
+    m.add("Coin", 0.8, -1.2)
+    p.turn(-1.5, -3.5, 45)
     p.write()
 
 
 def stage_012():
-    # Thorn walls on both sides and a slider on top: four strokes zig-zag up the middle.
+    # The mirror of level 3: a round thorn in the way, a steep stroke across to the right.
     p = Plan("stage_012")
     m = p.map
-    m.add("Goal", 0, 6.0)
-    flat_thorns(m, -0.75, 0.75, 4.6)
-    for y in (-2.0, 0.0, 2.0):
-        m.add("Thorn", -4.1, y, rotation=90)
-        m.add("Thorn", 4.1, y, rotation=-90)
-    m.add("MovingThorn", 0, 2.8, points=[(-3.5, 2.8), (3.5, 2.8)])
-    m.add("Coin", 1.5, -2.5)
-    m.add("Coin", -1.5, 0.5)
-    p.turn(0, -4.0, 45)
-    p.turn(2.0, -2.0, 135, half=0.9)
-    p.turn(-1.8, 1.8, 90, half=0.9)
-    p.turn(-1.8, 4.0, 45, half=0.9)
+    m.add("Goal", 3.0, 0.5)
+    m.add("Thorn", 0, 2.0, properties={"m_IsRound": ("bool", True)})
+    m.add("Wall", -3.2, -1.0, width=0.3, height=6.0)
+    m.add("Coin", 1.5, -1.0)
+    p.turn(0, -2.5, 45)
     p.write()
 
 
 # ---- the after list ---------------------------------------------------------------------------
 
 def stage_101():
-    p = Plan("stage_101", spring_x=-3)
+    # A high goal on the left behind a slider: turn early, far from the slider's reach.
+    p = Plan("stage_101", spring_x=1.5)
     m = p.map
-    m.add("Goal", 3.0, 5.4)
-    m.add("Wall", -3.0, 0.0, width=2.4, height=0.3)
-    m.add("SpikedBall", 0.0, 4.0, properties={"move": ("string", "0, 1"), "m_MoveSpeed": ("float", 1.5)})
-    m.add("Wall", 0.0, 6.6, width=2.0, height=0.3)
-    m.add("Wall", 0.0, 1.4, width=2.0, height=0.3)
-    m.add("Coin", 0.0, -2.0)
-    p.turn(-3.0, -4.0, 45)
-    p.turn(3.0, 2.0, 90)
+    m.add("Goal", -3.0, 2.0)
+    m.add("MovingThorn", 0, 5.0, points=[(-3.0, 5.0), (3.0, 5.0)])
+    m.add("Coin", -0.5, -1.0)
+    p.turn(1.5, -3.0, 135)
     p.write()
 
 
@@ -432,8 +416,8 @@ def boss_003():
 # Tutorial strokes go down only once the game has frozen on the ball reaching the line.
 TUTORIAL_FRAMES = {"stage_001": [260], "stage_002": [200, 420]}
 
-FIRST = [f"stage_{i:03d}" for i in range(1, 10)]
-AFTER = ["stage_104"]
+FIRST = [f"stage_{i:03d}" for i in range(1, 13)]
+AFTER = ["stage_101", "stage_104"]
 BOSSES = ["boss_001", "boss_002"]
 
 
