@@ -298,31 +298,27 @@ def stage_101():
 
 
 def stage_102():
+    # A spiked ball rolls along the bottom; the stroke turns the balls right above its reach.
     p = Plan("stage_102")
     m = p.map
-    m.add("Goal", 3.2, 5.8)
-    m.add("Wall", 0.0, 3.0, points=[(-2.0, 3.6), (0.0, 2.4), (2.0, 3.6)])
-    m.add("Thorn", 3.2, 1.0, properties={"m_IsRound": ("bool", True)})
-    m.add("MovingThorn", -2.0, 0.0, points=[(-3.6, 0.0), (-0.6, 0.0)])
-    m.add("Coin", 1.2, -1.8)
-    p.turn(0, -3.0, 45)
-    p.turn(2.0, -1.0, 90, half=0.8)
-    p.turn(2.0, 2.0, 45, half=0.8)
-    p.turn(3.2, 3.2, 90, half=0.8)
+    m.add("Goal", 3.0, 3.5)
+    m.add("SpikedBall", -2.5, -2.0, properties={"move": ("string", "1, 0"), "m_MoveSpeed": ("float", 1.0)})
+    m.add("Coin", 1.5, 2.0)
+    p.turn(0, 0.5, 45)
     p.write()
 
 
 def stage_103():
+    # Flat thorns line the right wall; bank off the left wall into a goal on the right.
     p = Plan("stage_103")
     m = p.map
-    m.add("Goal", -3.0, 6.0)
-    m.add("RotatingWall", 0.0, 1.5, width=1.2, height=1.0)
-    flat_thorns(m, -4.5, -1.5, 2.6)
-    m.add("Coin", 2.0, -1.0)
-    m.add("Coin", 0.0, 4.0)
-    p.turn(0, -3.0, 45)
-    p.turn(2.6, -0.4, 90, half=0.8)
-    p.turn(2.6, 3.4, 135, half=0.8)
+    m.add("Goal", 2.4, 5.6)
+    m.add("Wall", -3.75, 1.5, width=0.3, height=6.0)
+    for y in (-2.0, 0.0):
+        m.add("Thorn", 4.1, y, rotation=-90)
+    m.add("Coin", -1.6, 0.0)
+    p.turn(0, -2.0, 135)
+    p.bounce(45)
     p.write()
 
 
@@ -342,33 +338,26 @@ def stage_104():
 
 
 def stage_105():
+    # Two spinning bars beside the way up; a stroke high up turns the balls left to the goal.
     p = Plan("stage_105")
     m = p.map
-    m.add("Goal", 2.8, 6.2)
-    m.add("SpikedBall", -1.0, 3.6, properties={"move": ("string", "1, 0")})
-    m.add("Wall", -4.3, 3.6, width=0.3, height=1.6)
-    m.add("Wall", 1.6, 3.6, width=0.3, height=1.6)
-    m.add("Wall", -1.35, 2.65, width=6.2, height=0.3)
-    m.add("RotatingWall", -2.6, 0.0, width=1.0, height=1.0)
-    m.add("Coin", 2.8, 1.0)
-    p.turn(0, -3.0, 45)
-    p.turn(2.8, -0.2, 90, half=0.8)
+    m.add("Goal", -3.0, 5.0)
+    m.add("RotatingWall", 2.0, 0.0, width=1.0, height=1.0)
+    m.add("RotatingWall", -2.2, -2.5, width=1.0, height=1.0, properties={"kakudo": ("float", 90.0)})
+    m.add("Coin", -1.5, 3.5)
+    p.turn(0, 2.0, 135)
     p.write()
 
 
 def stage_106():
+    # A round thorn straight up and a spinning bar on the left: one low stroke to the right.
     p = Plan("stage_106")
     m = p.map
-    m.add("Goal", -3.0, 6.0)
-    m.add("MovingThorn", 0.0, 0.5, points=[(-3.0, 0.5), (3.0, 0.5)])
-    m.add("MovingThorn", 0.0, 4.4, points=[(3.0, 4.4), (-0.4, 4.4)])
-    m.add("Thorn", 2.0, 2.3, rotation=-90)
-    m.add("Coin", 1.5, -1.5)
-    p.turn(0, -3.0, 45)
-    p.turn(1.6, -1.4, 90, half=0.7)
-    p.turn(1.6, 1.4, 135, half=0.7)
-    p.turn(-1.6, 4.6, 90, half=0.7)
-    p.turn(-1.6, 5.0, 135, half=0.5)
+    m.add("Goal", 3.0, 0.5)
+    m.add("Thorn", 0, 1.0, properties={"m_IsRound": ("bool", True)})
+    m.add("RotatingWall", -2.5, 3.0, width=1.0, height=1.0)
+    m.add("Coin", 1.5, -1.0)
+    p.turn(0, -2.5, 45)
     p.write()
 
 
@@ -400,16 +389,13 @@ def boss_002():
 
 
 def boss_003():
+    # The last boss sits high on the left behind a slider; one stroke sends every ball at it.
     p = Plan("boss_003", spring_properties=BOSS_SPRING)
     m = p.map
-    m.add("BossGoal", 0.0, 5.8)
-    m.add("Thorn", 0, 1.5, properties={"m_IsRound": ("bool", True)})
-    m.add("RotatingWall", -2.8, 2.0, width=1.0, height=1.0)
-    m.add("Wall", 0.0, 3.6, points=[(-1.2, 3.6), (1.2, 3.6)])
-    m.add("Coin", 1.5, -1.5)
-    p.turn(0, -3.0, 45)
-    p.turn(2.6, -0.4, 90, half=0.8)
-    p.turn(2.6, 4.0, 135, half=0.8)
+    m.add("BossGoal", -2.6, 5.0)
+    m.add("MovingThorn", 1.5, 5.8, points=[(0.5, 5.8), (3.6, 5.8)])
+    m.add("Coin", -1.3, 3.5)
+    p.turn(0, 2.4, 135)
     p.write(hold_until=4000)
 
 
@@ -417,8 +403,8 @@ def boss_003():
 TUTORIAL_FRAMES = {"stage_001": [260], "stage_002": [200, 420]}
 
 FIRST = [f"stage_{i:03d}" for i in range(1, 13)]
-AFTER = ["stage_101", "stage_104"]
-BOSSES = ["boss_001", "boss_002"]
+AFTER = [f"stage_{i:03d}" for i in range(101, 107)]
+BOSSES = ["boss_001", "boss_002", "boss_003"]
 
 
 def write_list(file, names):
