@@ -152,6 +152,17 @@ void AnimationSetBool::Update() {
     m_WasInState = inState;
 }
 
+void WorldFillBar::LateUpdate() {
+    if (!m_Source || !m_Bar) return;
+    float fill = engine::Clamp01(m_Source->FillAmount());
+    engine::Transform& bar = m_Bar->GetTransform();
+    engine::Vec3 scale = bar.LocalScale();
+    bar.SetLocalScale({fill * m_Width, scale.y, scale.z});
+    engine::Vec3 position = bar.LocalPosition();
+    bar.SetLocalPosition({(fill - 1) * m_Width * 0.5f, position.y, position.z});
+    m_Bar->SetActive(fill > 0);
+}
+
 void RegisterStageVisualComponents() {
     auto& registry = engine::ComponentRegistry::Global();
     registry.Register<Background>("Background")
@@ -166,6 +177,10 @@ void RegisterStageVisualComponents() {
         .Field("m_Animator", &AnimationSetBool::m_Animator)
         .Field("m_State", &AnimationSetBool::m_State)
         .Field("m_boolName", &AnimationSetBool::m_boolName);
+    registry.Register<WorldFillBar>("WorldFillBar")
+        .Field("m_Source", &WorldFillBar::m_Source)
+        .Field("m_Bar", &WorldFillBar::m_Bar)
+        .Field("m_Width", &WorldFillBar::m_Width);
     registry.Register<UpDown>("UpDown").Field("wide", &UpDown::wide).Field("high", &UpDown::high);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Image.h"
 
 namespace keldra {
 
@@ -104,6 +105,21 @@ public:
 
 private:
     bool m_WasInState = false;
+};
+
+}  // namespace keldra
+
+namespace keldra {
+
+// Shows a UI fill amount (a boss's health) as a bar in the stage itself: the bar object is
+// scaled along x from its left end to the fill, so the world camera draws it with the boss.
+class WorldFillBar : public engine::Component {
+public:
+    engine::Ref<engine::Image> m_Source;
+    engine::Ref<engine::GameObject> m_Bar;
+    float m_Width = 1.8f;
+
+    void LateUpdate() override;
 };
 
 }  // namespace keldra

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/ShapeRenderers.h"
+#include "engine/ui/Image.h"
 #include "game/stage/StageObjectFixture.h"
 #include "game/stage/StageVisuals.h"
 
@@ -78,6 +79,23 @@ TEST_F(StageVisualsTest, SelectorLeavesExactlyOneVisible) {
         for (auto& option : selector.m_DisplayObjects) visible += option->ActiveSelf() ? 1 : 0;
         EXPECT_EQ(visible, 1);
     }
+}
+
+TEST_F(StageVisualsTest, WorldBarFollowsTheFillFromItsLeftEnd) {
+    engine::GameObject& holder = Scene().CreateObject("HealthBar");
+    auto& fill = Scene().CreateObject("Fill", &holder.GetTransform()).AddComponent<engine::Image>();
+    engine::GameObject& bar = Scene().CreateObject("Bar", &holder.GetTransform());
+    auto& view = holder.AddComponent<WorldFillBar>();
+    view.m_Source = fill;
+    view.m_Bar = bar;
+    view.m_Width = 2;
+    fill.SetFillAmount(0.25f);
+    Step();
+    EXPECT_FLOAT_EQ(bar.GetTransform().LocalScale().x, 0.5f);
+    EXPECT_FLOAT_EQ(bar.GetTransform().LocalPosition().x, -0.75f) << "left end stays at -1";
+    fill.SetFillAmount(0);
+    Step();
+    EXPECT_FALSE(bar.ActiveSelf()) << "an empty bar is hidden";
 }
 
 }  // namespace
