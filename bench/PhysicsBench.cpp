@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/BoxedStage.h"
+#include "bench/support/SideBySide.h"
 #include <box2d/box2d.h>
 
 #include "engine/core/Runtime.h"
@@ -169,12 +170,7 @@ void BM_PhysicsWorldOverBareBox2D(benchmark::State& state) {
         bareTime += middle - start;
         oursTime += end - middle;
     }
-    const double steps = static_cast<double>(state.iterations());
-    const double bareMicroseconds = std::chrono::duration<double, std::micro>(bareTime).count() / steps;
-    const double oursMicroseconds = std::chrono::duration<double, std::micro>(oursTime).count() / steps;
-    state.counters["bare_us"] = bareMicroseconds;
-    state.counters["ours_us"] = oursMicroseconds;
-    state.counters["ratio"] = oursMicroseconds / bareMicroseconds;
+    bench::ReportSideBySide(state, bareTime, oursTime);
 }
 BENCHMARK(BM_PhysicsWorldOverBareBox2D)->MinTime(2.0);
 

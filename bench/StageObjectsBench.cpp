@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/BoxedStage.h"
+#include "bench/support/SideBySide.h"
 
 #include <algorithm>
 #include <chrono>
@@ -394,12 +395,7 @@ void BM_StageObjectsOverBareBox2D(benchmark::State& state) {
         bareTime += middle - start;
         oursTime += end - middle;
     }
-    const double iterations = static_cast<double>(state.iterations());
-    const double bareMicroseconds = std::chrono::duration<double, std::micro>(bareTime).count() / iterations;
-    const double oursMicroseconds = std::chrono::duration<double, std::micro>(oursTime).count() / iterations;
-    state.counters["bare_us"] = bareMicroseconds;
-    state.counters["ours_us"] = oursMicroseconds;
-    state.counters["ratio"] = oursMicroseconds / bareMicroseconds;
+    bench::ReportSideBySide(state, bareTime, oursTime);
 }
 BENCHMARK(BM_StageObjectsOverBareBox2D)->MinTime(2.0);
 

@@ -122,8 +122,7 @@ void SolutionPlayer::Start() {
         }
         touch(stroke.frame + stroke.frames + 1, engine::ScriptEvent::Kind::TOUCH_UP, stroke.to);
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const engine::ScriptEvent& a, const engine::ScriptEvent& b) { return a.frame < b.frame; });
+    // The script source puts the events in frame order itself.
     inputSystem->SetSource(std::make_unique<engine::ScriptInputSource>(std::move(events)));
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/InputTestSupport.h"
+
 #include <string>
 #include <vector>
 
@@ -8,22 +10,6 @@
 
 namespace keldra::engine {
 namespace {
-
-const char* PhaseName(TouchPhase phase) {
-    switch (phase) {
-        case TouchPhase::BEGAN:
-            return "BEGAN";
-        case TouchPhase::MOVED:
-            return "MOVED";
-        case TouchPhase::STATIONARY:
-            return "STATIONARY";
-        case TouchPhase::ENDED:
-            return "ENDED";
-        case TouchPhase::CANCELED:
-            return "CANCELED";
-    }
-    return "?";
-}
 
 // "BEGAN@10,20" for finger 0, "" when it is not there.
 std::string Describe(const Input& input, int fingerId = 0) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/InputTestSupport.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,22 +15,6 @@
 
 namespace keldra::engine {
 namespace {
-
-const char* PhaseName(TouchPhase phase) {
-    switch (phase) {
-        case TouchPhase::BEGAN:
-            return "BEGAN";
-        case TouchPhase::MOVED:
-            return "MOVED";
-        case TouchPhase::STATIONARY:
-            return "STATIONARY";
-        case TouchPhase::ENDED:
-            return "ENDED";
-        case TouchPhase::CANCELED:
-            return "CANCELED";
-    }
-    return "?";
-}
 
 std::string DescribeTouch(const Input& input, int fingerId) {
     const Touch* touch = input.FindTouch(fingerId);
