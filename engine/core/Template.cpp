@@ -355,8 +355,9 @@ std::string StemOf(std::string_view name) {
 }
 }  // namespace
 
-Result<json> TemplateLibrary::ReadContentJson(std::string_view name) const {
+Result<json> TemplateLibrary::ReadContentJson(std::string_view name, std::string* fileLabel) const {
     std::string label = "content/" + std::string(name) + ".json";
+    if (fileLabel != nullptr) *fileLabel = label;
     // Names come from content files: keep them inside the content folder.
     if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/' ||
         name.find('\\') != std::string_view::npos)
@@ -370,7 +371,9 @@ Result<json> TemplateLibrary::ReadContentJson(std::string_view name) const {
             if (!other) continue;
             std::stringstream text;
             text << other.rdbuf();
-            return convert(text.str(), "content/" + std::string(name) + extension);
+            std::string otherLabel = "content/" + std::string(name) + extension;
+            if (fileLabel != nullptr) *fileLabel = otherLabel;
+            return convert(text.str(), otherLabel);
         }
         return Error{label + ": no such file"};
     }
@@ -394,7 +397,8 @@ Result<TemplatePtr> TemplateLibrary::Load(std::string_view name) {
     std::string label = "content/" + std::string(name) + ".json";
     if (std::find(m_Loading.begin(), m_Loading.end(), name) != m_Loading.end())
         return Error{label + ": includes itself through \"template\""};
-    auto parsed = ReadContentJson(name);
+    // Errors name the file actually read (a converted map, not a .json that does not exist).
+    auto parsed = ReadContentJson(name, &label);
     if (!parsed) return parsed.GetError();
 
     m_Loading.emplace_back(name);

@@ -153,7 +153,7 @@ private:
     friend class TemplateLoader;
     // The JSON of content/<name>.json (or a converted file of another format), or an error
     // naming the file.
-    Result<nlohmann::json> ReadContentJson(std::string_view name) const;
+    Result<nlohmann::json> ReadContentJson(std::string_view name, std::string* fileLabel = nullptr) const;
     static std::map<std::string, SourceConverter>& SourceConverters();
     std::filesystem::path m_ContentRoot;
     const TagsAndLayers* m_TagsAndLayers;
