@@ -61,7 +61,8 @@ Status GameHost::Build(const Options& options, HostSetup setup) {
     m_Physics = &runtime.AddSystem(std::make_unique<PhysicsWorld>(std::move(physics)));
     runtime.AddSystem(std::make_unique<TweenSystem>(runtime));
     runtime.AddSystem(std::make_unique<AnimationSystem>(runtime));
-    runtime.AddSystem(std::make_unique<AudioDevice>(runtime, setup.speakers ? AudioOutput::SPEAKERS : AudioOutput::SILENT));
+    runtime.AddSystem(
+        std::make_unique<AudioDevice>(runtime, setup.speakers ? AudioOutput::SPEAKERS : AudioOutput::SILENT));
     if (setup.display != nullptr) {
         m_Render = &runtime.AddSystem(std::make_unique<RenderSystem>(*setup.display, runtime.ContentRoot()));
         m_Render->AddOverlay(*this);
@@ -101,8 +102,12 @@ Status GameHost::AttachSolution(int level) {
     return {};
 }
 
-void GameHost::SetScreenSize(Vec2 pixels) { m_Canvas->SetScreenSize(pixels); }
+void GameHost::SetScreenSize(Vec2 pixels) {
+    m_Canvas->SetScreenSize(pixels);
+}
 
-void GameHost::DrawOverlay(Painter& painter) { m_Canvas->DrawCanvases(painter); }
+void GameHost::DrawOverlay(Painter& painter) {
+    m_Canvas->DrawCanvases(painter);
+}
 
 }  // namespace keldra::app

@@ -9,8 +9,8 @@
 #include "app/Options.h"
 #include "engine/core/Result.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/Display.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
 
 namespace keldra::engine {
@@ -23,9 +23,9 @@ class PhysicsWorld;
 namespace keldra::app {
 
 struct HostSetup {
-    engine::Display* display = nullptr;       // borrowed; outlives the host
-    engine::Vec2 screenSize{540, 960};        // the game's screen pixels
-    bool speakers = false;                    // false: silent audio that still keeps time
+    engine::Display* display = nullptr;          // borrowed; outlives the host
+    engine::Vec2 screenSize{540, 960};           // the game's screen pixels
+    bool speakers = false;                       // false: silent audio that still keeps time
     std::unique_ptr<engine::InputSource> input;  // null: no input at all
 };
 

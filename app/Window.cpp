@@ -25,7 +25,8 @@ engine::GameViewport ViewportOf(const engine::WindowDisplay& display) {
     SDL_GetWindowSize(display.NativeWindow(), &windowWidth, &windowHeight);
     SDL_GetWindowSizeInPixels(display.NativeWindow(), &outputWidth, &outputHeight);
     // Viewport() is in output pixels; mouse events come in window units (they differ on high-DPI).
-    float toWindow = outputWidth > 0 ? static_cast<float>(windowWidth) / static_cast<float>(outputWidth) : 1.0f;
+    float toWindow =
+        outputWidth > 0 ? static_cast<float>(windowWidth) / static_cast<float>(outputWidth) : 1.0f;
     engine::ViewportRect area = display.Viewport();
     engine::GameViewport viewport;
     viewport.windowWidth = static_cast<float>(windowWidth);
@@ -50,7 +51,8 @@ engine::Status SaveWindowScreenshot(const engine::WindowDisplay& display, const 
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(renderer, &width, &height);
         shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-        if (shot != nullptr && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
+        if (shot != nullptr &&
+            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
             SDL_FreeSurface(shot);
             shot = nullptr;
         }
@@ -77,7 +79,8 @@ int RunWindowed(const Options& options) {
     engine::SdlInputSource& sdlInput = *inputSource;
     HostSetup setup;
     setup.display = &window;
-    setup.screenSize = {static_cast<float>(window.Viewport().width), static_cast<float>(window.Viewport().height)};
+    setup.screenSize = {static_cast<float>(window.Viewport().width),
+                        static_cast<float>(window.Viewport().height)};
     setup.speakers = true;
     setup.input = std::move(inputSource);
     auto created = GameHost::Create(options, std::move(setup));
@@ -89,7 +92,8 @@ int RunWindowed(const Options& options) {
 
     uint64_t frequency = SDL_GetPerformanceFrequency();
     uint64_t previous = SDL_GetPerformanceCounter();
-    for (int frame = 0; !runtime.IsQuitRequested() && (options.frames < 0 || frame < options.frames); ++frame) {
+    for (int frame = 0; !runtime.IsQuitRequested() && (options.frames < 0 || frame < options.frames);
+         ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) runtime.RequestQuit();
@@ -112,7 +116,8 @@ int RunWindowed(const Options& options) {
         // Without vsync the loop paces itself to the target frame rate.
         if (!window.HasVsync()) {
             double budget = 1.0 / std::max(1, runtime.GetTime().TargetFrameRate());
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
+            double spent =
+                static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
             if (spent < budget) SDL_Delay(static_cast<uint32_t>((budget - spent) * 1000.0));
         }
     }

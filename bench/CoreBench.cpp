@@ -39,13 +39,15 @@ nlohmann::json SixtyObjectTemplate() {
         nlohmann::json node = {{"name", "Group" + std::to_string(group)}, {"position", {group, 0}}};
         node["components"] = {{{"type", "BenchDrifter"}}};
         for (int child = 0; child < 10; ++child) {
-            node["children"].push_back({{"name", "Item" + std::to_string(child)},
-                                        {"position", {0, child}},
-                                        {"components", {{{"type", "BenchDrifter"}, {"fields", {{"m_Speed", child}}}}}}});
+            node["children"].push_back(
+                {{"name", "Item" + std::to_string(child)},
+                 {"position", {0, child}},
+                 {"components", {{{"type", "BenchDrifter"}, {"fields", {{"m_Speed", child}}}}}}});
         }
         root["children"].push_back(node);
     }
-    for (int extra = 0; extra < 4; ++extra) root["children"].push_back({{"name", "Extra" + std::to_string(extra)}});
+    for (int extra = 0; extra < 4; ++extra)
+        root["children"].push_back({{"name", "Extra" + std::to_string(extra)}});
     return root;
 }
 

@@ -9,9 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <box2d/box2d.h>
 #include "bench/support/BoxedStage.h"
 #include "bench/support/SideBySide.h"
-#include <box2d/box2d.h>
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -30,7 +30,9 @@ struct BallLayout {
     Vec2 velocity;
 };
 
-std::vector<WallLayout> StageWalls() { return bench::BoxedStageWalls(); }
+std::vector<WallLayout> StageWalls() {
+    return bench::BoxedStageWalls();
+}
 
 // Spread over the free lanes, with speeds of 3 to 7 m/s in every direction.
 std::vector<BallLayout> StageBalls() {

@@ -66,7 +66,8 @@ void BM_StageSolutionReplaySpeed(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["played_s"] = benchmark::Counter(realSeconds, benchmark::Counter::kAvgIterations);
-    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     state.counters["times_real_time"] =
         benchmark::Counter(realSeconds, benchmark::Counter::kIsRate);  // played seconds per wall second
 }

@@ -43,7 +43,9 @@ constexpr int REBUILD_STEPS = 100;
 
 using bench::WallLayout;
 
-std::vector<WallLayout> StageWalls() { return bench::BoxedStageWalls(); }
+std::vector<WallLayout> StageWalls() {
+    return bench::BoxedStageWalls();
+}
 
 // Between the rows the balls start in, so that none starts caught.
 const Vec2 ROUND_THORNS[] = {{-3.6f, 1.85f}, {3.6f, -1.85f}};

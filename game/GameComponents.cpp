@@ -2,9 +2,9 @@
 
 #include "engine/anim/AnimationComponents.h"
 #include "engine/audio/AudioComponents.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/core/Registry.h"
 #include "engine/ui/UiComponents.h"
 #include "game/core/AudioSystem.h"
 #include "game/core/Vibration.h"
@@ -14,10 +14,10 @@
 #include "game/showcase/Showcase.h"
 #include "game/stage/AssetManager.h"
 #include "game/stage/DrawingComponents.h"
+#include "game/stage/SlowManager.h"
 #include "game/stage/StageComponents.h"
 #include "game/stage/StageObjectComponents.h"
 #include "game/stage/TiledStageLoader.h"
-#include "game/stage/SlowManager.h"
 
 namespace keldra {
 

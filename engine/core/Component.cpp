@@ -9,11 +9,21 @@
 
 namespace keldra::engine {
 
-Transform& Component::GetTransform() const { return m_GameObject->GetTransform(); }
-Scene& Component::GetScene() const { return m_GameObject->GetScene(); }
-Runtime& Component::GetRuntime() const { return GetScene().GetRuntime(); }
-const Time& Component::GetTime() const { return GetRuntime().GetTime(); }
-Time& Component::GetMutableTime() const { return GetRuntime().GetTime(); }
+Transform& Component::GetTransform() const {
+    return m_GameObject->GetTransform();
+}
+Scene& Component::GetScene() const {
+    return m_GameObject->GetScene();
+}
+Runtime& Component::GetRuntime() const {
+    return GetScene().GetRuntime();
+}
+const Time& Component::GetTime() const {
+    return GetRuntime().GetTime();
+}
+Time& Component::GetMutableTime() const {
+    return GetRuntime().GetTime();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return m_Enabled && IsAlive() && m_GameObject->ActiveInHierarchy();
@@ -61,7 +71,9 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return GetRuntime().Routines().Start(*this, std::move(routine));
 }
 
-void Component::StopAllRoutines() { GetRuntime().Routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+    GetRuntime().Routines().StopAll(*this);
+}
 
 void Component::Invoke(std::string_view methodName, float delaySeconds) {
     const ComponentType* type = ComponentRegistry::Global().FindByTypeId(typeid(*this));
@@ -82,7 +94,9 @@ void Component::CancelInvoke(std::string_view methodName) {
     GetRuntime().Timers().CancelTagged(*this, methodName);
 }
 
-void Component::CancelInvoke() { GetRuntime().Timers().CancelTagged(*this, {}); }
+void Component::CancelInvoke() {
+    GetRuntime().Timers().CancelTagged(*this, {});
+}
 
 bool Component::IsInvoking(std::string_view methodName) const {
     return GetRuntime().Timers().HasTagged(*this, methodName);

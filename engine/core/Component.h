@@ -21,10 +21,10 @@ class Runtime;
 
 // What a contact callback is told about the meeting of two 2D colliders.
 struct Collision2D {
-    GameObject* other = nullptr;   // the other object
-    Vec2 point;                    // first contact point, world
-    Vec2 normal;                   // from this object towards the other
-    Vec2 relativeVelocity;         // other's velocity minus this one's at the contact
+    GameObject* other = nullptr;  // the other object
+    Vec2 point;                   // first contact point, world
+    Vec2 normal;                  // from this object towards the other
+    Vec2 relativeVelocity;        // other's velocity minus this one's at the contact
 };
 
 namespace detail {
@@ -122,7 +122,8 @@ constexpr uint8_t DetectCallbacks() {
         mask |= detail::CALLS_FIXED_UPDATE;
     }
     if constexpr (requires { &T::Update; }) {
-        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= detail::CALLS_UPDATE;
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+            mask |= detail::CALLS_UPDATE;
     } else {
         mask |= detail::CALLS_UPDATE;
     }

@@ -4,23 +4,32 @@ namespace keldra::engine {
 
 const char* JsonTypeName(const nlohmann::json& json) {
     switch (json.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::object: return "an object";
-        case nlohmann::json::value_t::array: return "a list";
-        case nlohmann::json::value_t::string: return "text";
-        case nlohmann::json::value_t::boolean: return "true/false";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        case nlohmann::json::value_t::array:
+            return "a list";
+        case nlohmann::json::value_t::string:
+            return "text";
+        case nlohmann::json::value_t::boolean:
+            return "true/false";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "a whole number";
-        case nlohmann::json::value_t::number_float: return "a number";
-        default: return "something else";
+        case nlohmann::json::value_t::number_unsigned:
+            return "a whole number";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        default:
+            return "something else";
     }
 }
 
 Status ReadNumbers(const nlohmann::json& json, const ParseContext& context, size_t minimum, size_t maximum,
                    float* out) {
     if (!json.is_array() || json.size() < minimum || json.size() > maximum) {
-        std::string expected = minimum == maximum ? std::to_string(minimum)
-                                                  : std::to_string(minimum) + " to " + std::to_string(maximum);
+        std::string expected = minimum == maximum
+                                   ? std::to_string(minimum)
+                                   : std::to_string(minimum) + " to " + std::to_string(maximum);
         return context.Fail("expected a list of " + expected + " numbers, got " + JsonTypeName(json) +
                             (json.is_array() ? " of " + std::to_string(json.size()) : std::string()));
     }
@@ -46,7 +55,8 @@ Result<Producer<Color>> FieldCodec<Color>::Parse(const nlohmann::json& json, con
 Result<std::optional<int>> ParseObjectPath(const nlohmann::json& json, const ParseContext& context) {
     if (json.is_null()) return std::optional<int>{};
     if (!json.is_string())
-        return context.Fail(std::string("expected an object path inside this file, got ") + JsonTypeName(json));
+        return context.Fail(std::string("expected an object path inside this file, got ") +
+                            JsonTypeName(json));
     const std::string& path = json.get_ref<const std::string&>();
     std::optional<int> node = context.resolveObject ? context.resolveObject(path) : std::nullopt;
     if (!node) return context.Fail("no object '" + path + "' in this file");
@@ -54,7 +64,7 @@ Result<std::optional<int>> ParseObjectPath(const nlohmann::json& json, const Par
 }
 
 Result<Producer<Ref<GameObject>>> FieldCodec<Ref<GameObject>>::Parse(const nlohmann::json& json,
-                                                                      const ParseContext& context) {
+                                                                     const ParseContext& context) {
     auto node = ParseObjectPath(json, context);
     if (!node) return node.GetError();
     if (!node.Value()) return Constant(Ref<GameObject>());

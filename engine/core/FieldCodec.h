@@ -13,8 +13,8 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -32,7 +32,8 @@ namespace keldra::engine {
 struct InstanceContext {
     std::span<GameObject* const> nodes;
     GameObject* Node(int index) const {
-        return index >= 0 && static_cast<size_t>(index) < nodes.size() ? nodes[static_cast<size_t>(index)] : nullptr;
+        return index >= 0 && static_cast<size_t>(index) < nodes.size() ? nodes[static_cast<size_t>(index)]
+                                                                       : nullptr;
     }
 };
 
@@ -46,10 +47,13 @@ struct ParseContext {
     std::function<std::optional<int>(std::string_view path)> resolveObject;
     // Asks the loader to check, once every node is known, that the node carries a component
     // that is a T (the predicate tests a freshly made instance of each candidate).
-    std::function<void(int node, std::function<bool(const Component&)> isWanted, std::string what)> requireComponent;
+    std::function<void(int node, std::function<bool(const Component&)> isWanted, std::string what)>
+        requireComponent;
     TemplateLibrary* templates = nullptr;
 
-    Error Fail(std::string_view what) const { return Error{file + ": " + location + ": " + std::string(what)}; }
+    Error Fail(std::string_view what) const {
+        return Error{file + ": " + location + ": " + std::string(what)};
+    }
 };
 
 template <class V>
@@ -73,7 +77,8 @@ struct FieldCodec;
 template <>
 struct FieldCodec<bool> {
     static Result<Producer<bool>> Parse(const nlohmann::json& json, const ParseContext& context) {
-        if (!json.is_boolean()) return context.Fail(std::string("expected true or false, got ") + JsonTypeName(json));
+        if (!json.is_boolean())
+            return context.Fail(std::string("expected true or false, got ") + JsonTypeName(json));
         return Constant(json.get<bool>());
     }
 };
@@ -83,9 +88,10 @@ struct FieldCodec<int> {
     static Result<Producer<int>> Parse(const nlohmann::json& json, const ParseContext& context) {
         if (!json.is_number_integer())
             return context.Fail(std::string("expected a whole number, got ") + JsonTypeName(json));
-        if (json.is_number_unsigned() ? json.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())
-                                      : (json.get<int64_t>() < std::numeric_limits<int>::min() ||
-                                         json.get<int64_t>() > std::numeric_limits<int>::max()))
+        if (json.is_number_unsigned()
+                ? json.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())
+                : (json.get<int64_t>() < std::numeric_limits<int>::min() ||
+                   json.get<int64_t>() > std::numeric_limits<int>::max()))
             return context.Fail("number out of range for a 32-bit integer");
         return Constant(static_cast<int>(json.get<int64_t>()));
     }
@@ -94,7 +100,8 @@ struct FieldCodec<int> {
 template <>
 struct FieldCodec<float> {
     static Result<Producer<float>> Parse(const nlohmann::json& json, const ParseContext& context) {
-        if (!json.is_number()) return context.Fail(std::string("expected a number, got ") + JsonTypeName(json));
+        if (!json.is_number())
+            return context.Fail(std::string("expected a number, got ") + JsonTypeName(json));
         return Constant(json.get<float>());
     }
 };
@@ -102,7 +109,8 @@ struct FieldCodec<float> {
 template <>
 struct FieldCodec<double> {
     static Result<Producer<double>> Parse(const nlohmann::json& json, const ParseContext& context) {
-        if (!json.is_number()) return context.Fail(std::string("expected a number, got ") + JsonTypeName(json));
+        if (!json.is_number())
+            return context.Fail(std::string("expected a number, got ") + JsonTypeName(json));
         return Constant(json.get<double>());
     }
 };
@@ -216,7 +224,8 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
         int index = *node.Value();
         if (context.requireComponent) {
             context.requireComponent(
-                index, [](const Component& candidate) { return dynamic_cast<const C*>(&candidate) != nullptr; },
+                index,
+                [](const Component& candidate) { return dynamic_cast<const C*>(&candidate) != nullptr; },
                 context.location);
         }
         return Producer<Ref<C>>([index](const InstanceContext& instance) -> Ref<C> {
@@ -227,4 +236,3 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
 };
 
 }  // namespace keldra::engine
-

@@ -18,9 +18,12 @@ LogSink& CurrentSink() {
 
 const char* LevelPrefix(LogLevel level) {
     switch (level) {
-        case LogLevel::INFO: return "";
-        case LogLevel::WARNING: return "warning: ";
-        case LogLevel::ERROR: return "error: ";
+        case LogLevel::INFO:
+            return "";
+        case LogLevel::WARNING:
+            return "warning: ";
+        case LogLevel::ERROR:
+            return "error: ";
     }
     return "";
 }
@@ -49,7 +52,9 @@ ScopedLogCapture::ScopedLogCapture() {
     });
 }
 
-ScopedLogCapture::~ScopedLogCapture() { SetLogSink(std::move(m_Previous)); }
+ScopedLogCapture::~ScopedLogCapture() {
+    SetLogSink(std::move(m_Previous));
+}
 
 bool ScopedLogCapture::Contains(std::string_view fragment) const {
     for (const Line& line : m_Lines) {

@@ -36,9 +36,12 @@ using FieldParser = std::function<Result<FieldApplier>(const nlohmann::json&, co
 
 class ComponentType {
 public:
-    ComponentType(std::string name, std::type_index typeId, std::function<std::unique_ptr<Component>()> factory,
-                  uint8_t callbackMask)
-        : m_Name(std::move(name)), m_TypeId(typeId), m_Factory(std::move(factory)), m_CallbackMask(callbackMask) {}
+    ComponentType(std::string name, std::type_index typeId,
+                  std::function<std::unique_ptr<Component>()> factory, uint8_t callbackMask)
+        : m_Name(std::move(name)),
+          m_TypeId(typeId),
+          m_Factory(std::move(factory)),
+          m_CallbackMask(callbackMask) {}
 
     const std::string& Name() const { return m_Name; }
     std::type_index TypeId() const { return m_TypeId; }
@@ -79,8 +82,8 @@ public:
                                                      const ParseContext& context) -> Result<FieldApplier> {
             auto producer = FieldCodec<V>::Parse(json, context);
             if (!producer) return producer.GetError();
-            return FieldApplier([member, produce = std::move(producer.Value())](Component& component,
-                                                                               const InstanceContext& instance) {
+            return FieldApplier([member, produce = std::move(producer.Value())](
+                                    Component& component, const InstanceContext& instance) {
                 static_cast<T&>(component).*member = produce(instance);
             });
         };

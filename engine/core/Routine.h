@@ -87,8 +87,8 @@ private:
 namespace detail {
 struct RoutinePromise {
     WaitState wait;
-    RoutineCoroutine child;     // a routine this one is waiting on
-    RoutineCoroutine parent;    // set when this routine is being awaited
+    RoutineCoroutine child;   // a routine this one is waiting on
+    RoutineCoroutine parent;  // set when this routine is being awaited
 
     Routine get_return_object() { return Routine{RoutineCoroutine::from_promise(*this)}; }
     std::suspend_always initial_suspend() noexcept { return {}; }

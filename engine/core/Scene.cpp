@@ -8,7 +8,9 @@ namespace keldra::engine {
 
 Scene::Scene(Runtime& runtime, std::string name) : m_Runtime(&runtime), m_Name(std::move(name)) {}
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+}
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
@@ -25,7 +27,9 @@ void Scene::AddRoot(GameObject& object) {
     if (std::find(m_Roots.begin(), m_Roots.end(), &object) == m_Roots.end()) m_Roots.push_back(&object);
 }
 
-void Scene::RemoveRoot(GameObject& object) { std::erase(m_Roots, &object); }
+void Scene::RemoveRoot(GameObject& object) {
+    std::erase(m_Roots, &object);
+}
 
 GameObject* Scene::Find(std::string_view nameOrPath) const {
     size_t slash = nameOrPath.find('/');
@@ -34,13 +38,15 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
         for (GameObject* root : m_Roots) {
             if (root->IsAlive() && root->Name() == rootName) {
                 Transform* found = root->GetTransform().Find(nameOrPath.substr(slash + 1));
-                if (found != nullptr && found->GetGameObject().ActiveInHierarchy()) return &found->GetGameObject();
+                if (found != nullptr && found->GetGameObject().ActiveInHierarchy())
+                    return &found->GetGameObject();
             }
         }
         return nullptr;
     }
     for (const auto& object : m_Objects) {
-        if (object->IsAlive() && object->ActiveInHierarchy() && object->Name() == nameOrPath) return object.get();
+        if (object->IsAlive() && object->ActiveInHierarchy() && object->Name() == nameOrPath)
+            return object.get();
     }
     return nullptr;
 }

@@ -15,19 +15,21 @@ constexpr double DUE_TOLERANCE = 1e-7;
 
 TimerHandle::TimerHandle(TimerQueue& queue, uint64_t id) : m_Queue(queue), m_Id(id) {}
 
-bool TimerHandle::IsPending() const { return m_Queue && m_Queue->IsPending(m_Id); }
+bool TimerHandle::IsPending() const {
+    return m_Queue && m_Queue->IsPending(m_Id);
+}
 
 void TimerHandle::Cancel() {
     if (m_Queue) m_Queue->Cancel(m_Id);
 }
 
-TimerHandle TimerQueue::Start(Ref<Object> owner, double seconds, TimeKind kind, std::function<void()> callback,
-                              std::string tag) {
+TimerHandle TimerQueue::Start(Ref<Object> owner, double seconds, TimeKind kind,
+                              std::function<void()> callback, std::string tag) {
     double now = m_Time != nullptr ? m_Time->Now(kind) : 0.0;
     uint64_t id = ++m_NextId;
     const Object* key = owner.Get();
-    m_Entries.push_back({id, std::move(owner), key, now + seconds, kind, false, false, std::move(tag),
-                         std::move(callback)});
+    m_Entries.push_back(
+        {id, std::move(owner), key, now + seconds, kind, false, false, std::move(tag), std::move(callback)});
     return {*this, id};
 }
 
@@ -100,7 +102,9 @@ void TimerQueue::Run() {
 
 RoutineHandle::RoutineHandle(RoutineScheduler& scheduler, uint64_t id) : m_Scheduler(scheduler), m_Id(id) {}
 
-bool RoutineHandle::IsRunning() const { return m_Scheduler && m_Scheduler->IsRunning(m_Id); }
+bool RoutineHandle::IsRunning() const {
+    return m_Scheduler && m_Scheduler->IsRunning(m_Id);
+}
 
 void RoutineHandle::Dispose() {
     if (m_Scheduler) m_Scheduler->Stop(m_Id);
@@ -109,8 +113,12 @@ void RoutineHandle::Dispose() {
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!routine.IsValid()) return {};
     uint64_t id = ++m_NextId;
-    Entry entry{id, Ref<Component>(owner), owner.m_RoutineEpoch, routine.Release(),
-                m_Time != nullptr ? m_Time->FrameCount() : 0, false};
+    Entry entry{id,
+                Ref<Component>(owner),
+                owner.m_RoutineEpoch,
+                routine.Release(),
+                m_Time != nullptr ? m_Time->FrameCount() : 0,
+                false};
     m_Entries.push_back(entry);
     // Runs at once up to its first wait, like any other call the owner makes.
     ++m_RunDepth;
@@ -180,11 +188,16 @@ bool RoutineScheduler::IsReady(detail::RoutineCoroutine innermost, const Entry& 
     if (entry.lastFrame == m_Time->FrameCount()) return false;  // already ran this frame
     detail::WaitState& wait = innermost.promise().wait;
     switch (wait.kind) {
-        case detail::WaitKind::NONE: return true;
-        case detail::WaitKind::FRAMES: return --wait.framesLeft <= 0;
-        case detail::WaitKind::SCALED_SECONDS: return m_Time->GameTime() + DUE_TOLERANCE >= wait.until;
-        case detail::WaitKind::REAL_SECONDS: return m_Time->RealTime() + DUE_TOLERANCE >= wait.until;
-        case detail::WaitKind::CONDITION: return !wait.condition || wait.condition();
+        case detail::WaitKind::NONE:
+            return true;
+        case detail::WaitKind::FRAMES:
+            return --wait.framesLeft <= 0;
+        case detail::WaitKind::SCALED_SECONDS:
+            return m_Time->GameTime() + DUE_TOLERANCE >= wait.until;
+        case detail::WaitKind::REAL_SECONDS:
+            return m_Time->RealTime() + DUE_TOLERANCE >= wait.until;
+        case detail::WaitKind::CONDITION:
+            return !wait.condition || wait.condition();
     }
     return true;
 }

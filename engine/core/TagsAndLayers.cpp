@@ -71,7 +71,8 @@ Status TagsAndLayers::Load(const nlohmann::json& project, std::string_view file)
             } catch (...) {
                 index = -1;
             }
-            if (index < 0 || index >= LAYER_COUNT) return fail("layers: '" + key + "' is not a layer index 0..31");
+            if (index < 0 || index >= LAYER_COUNT)
+                return fail("layers: '" + key + "' is not a layer index 0..31");
             if (!value.is_string()) return fail("layers/" + key + ": expected a name");
             SetLayerName(index, value.get<std::string>());
         }

@@ -50,14 +50,15 @@ std::string DidYouMean(std::string_view wrong, const std::vector<std::string>& k
     return close.empty() ? std::string() : " (did you mean '" + close + "'?)";
 }
 
-const std::vector<std::string> NODE_KEYS = {"name",   "template", "active",     "tag",     "layer",
-                                            "position", "rotation", "scale", "components", "children"};
+const std::vector<std::string> NODE_KEYS = {"name",     "template", "active", "tag",        "layer",
+                                            "position", "rotation", "scale",  "components", "children"};
 const std::vector<std::string> COMPONENT_KEYS = {"type", "enabled", "fields"};
 }  // namespace
 
 class TemplateLoader {
 public:
-    TemplateLoader(TemplateLibrary& library, std::string file) : m_Library(library), m_File(std::move(file)) {}
+    TemplateLoader(TemplateLibrary& library, std::string file)
+        : m_Library(library), m_File(std::move(file)) {}
 
     Result<TemplatePtr> Load(const json& root, std::string defaultName) {
         m_Template = std::make_shared<Template>();
@@ -68,7 +69,8 @@ public:
             const json& objects = root["objects"];
             if (!objects.is_array() || objects.empty()) return Fail("objects", "expected a list of objects");
             for (const json& object : objects) {
-                if (Status status = BuildNode(object, -1, "objects", "GameObject"); !status) return status.GetError();
+                if (Status status = BuildNode(object, -1, "objects", "GameObject"); !status)
+                    return status.GetError();
             }
         } else if (Status status = BuildNode(root, -1, "objects", defaultName); !status) {
             return status.GetError();
@@ -173,7 +175,8 @@ private:
         return {};
     }
 
-    Status BuildNode(const json& node, int parent, const std::string& parentLocation, const std::string& defaultName) {
+    Status BuildNode(const json& node, int parent, const std::string& parentLocation,
+                     const std::string& defaultName) {
         if (!node.is_object()) return Fail(parentLocation, "expected an object for each object");
         std::string name = defaultName;
         if (node.contains("name") && node["name"].is_string()) name = node["name"].get<std::string>();
@@ -276,25 +279,27 @@ private:
             TemplateComponent component;
             component.type = type;
             if (entry.contains("enabled")) {
-                if (!entry["enabled"].is_boolean()) return Fail(location + "/enabled", "expected true or false");
+                if (!entry["enabled"].is_boolean())
+                    return Fail(location + "/enabled", "expected true or false");
                 component.enabled = entry["enabled"].get<bool>();
             }
             std::vector<FieldApplier> fields;
             if (entry.contains("fields")) {
                 const json& values = entry["fields"];
-                if (!values.is_object()) return Fail(location + "/fields", "expected an object of field values");
+                if (!values.is_object())
+                    return Fail(location + "/fields", "expected an object of field values");
                 for (const auto& [fieldName, value] : values.items()) {
                     const FieldParser* parser = type->FindField(fieldName);
                     if (parser == nullptr)
                         return Fail(location, "unknown field '" + fieldName + "'" +
                                                   DidYouMean(fieldName, type->FieldNames()));
-                    ParseContext context{m_File, location + "/" + fieldName,
-                                         [this](std::string_view path) { return Resolve(path); },
-                                         [this](int node, std::function<bool(const Component&)> isWanted,
-                                                std::string where) {
-                                             m_Requirements.push_back({node, std::move(isWanted), std::move(where)});
-                                         },
-                                         &m_Library};
+                    ParseContext context{
+                        m_File, location + "/" + fieldName,
+                        [this](std::string_view path) { return Resolve(path); },
+                        [this](int node, std::function<bool(const Component&)> isWanted, std::string where) {
+                            m_Requirements.push_back({node, std::move(isWanted), std::move(where)});
+                        },
+                        &m_Library};
                     auto applier = (*parser)(value, context);
                     if (!applier) return applier.GetError();
                     fields.push_back(std::move(applier.Value()));
@@ -326,7 +331,8 @@ private:
             std::unique_ptr<Component> probe = component.type->Create();
             if (requirement.isWanted(*probe)) return {};
         }
-        return Fail(requirement.location, "object '" + node.name + "' has no component of the referenced type");
+        return Fail(requirement.location,
+                    "object '" + node.name + "' has no component of the referenced type");
     }
 
     TemplateLibrary& m_Library;
@@ -420,10 +426,12 @@ Result<TemplatePtr> TemplateLibrary::ParseText(std::string_view text, std::strin
 
 Result<Producer<TemplatePtr>> FieldCodec<TemplatePtr>::Parse(const json& json, const ParseContext& context) {
     if (json.is_null()) return Constant(TemplatePtr());
-    if (!json.is_string()) return context.Fail(std::string("expected a template name, got ") + JsonTypeName(json));
+    if (!json.is_string())
+        return context.Fail(std::string("expected a template name, got ") + JsonTypeName(json));
     if (context.templates == nullptr) return context.Fail("templates cannot be named here");
     auto loaded = context.templates->Load(json.get<std::string>());
-    if (!loaded) return Error{loaded.ErrorMessage() + "\n  named by " + context.file + ": " + context.location};
+    if (!loaded)
+        return Error{loaded.ErrorMessage() + "\n  named by " + context.file + ": " + context.location};
     return Constant(loaded.Value());
 }
 
@@ -447,7 +455,8 @@ public:
             transform.m_LocalScale = node.scale;
             transform.m_WorldDirty = false;
             transform.InvalidateWorld();
-            Transform* newParent = node.parent >= 0 ? &objects[static_cast<size_t>(node.parent)]->GetTransform() : parent;
+            Transform* newParent =
+                node.parent >= 0 ? &objects[static_cast<size_t>(node.parent)]->GetTransform() : parent;
             if (newParent != nullptr) transform.SetParent(newParent, false);
             objects[i] = &object;
         }
@@ -467,8 +476,8 @@ public:
             for (const TemplateComponent& component : nodes[i].components) {
                 Component& instance = *created[next++];
                 for (const TemplateFieldGroup& group : component.groups) {
-                    InstanceContext context{
-                        std::span<GameObject* const>(objects).subspan(static_cast<size_t>(group.contextOffset))};
+                    InstanceContext context{std::span<GameObject* const>(objects).subspan(
+                        static_cast<size_t>(group.contextOffset))};
                     for (const FieldApplier& apply : group.fields) apply(instance, context);
                 }
             }
@@ -479,7 +488,8 @@ public:
     static void Activate(const Template& source, const std::vector<GameObject*>& objects) {
         for (int root : source.Roots()) {
             GameObject* object = objects[static_cast<size_t>(root)];
-            if (source.Nodes()[static_cast<size_t>(root)].active && object->IsAlive()) object->SetActive(true);
+            if (source.Nodes()[static_cast<size_t>(root)].active && object->IsAlive())
+                object->SetActive(true);
         }
     }
 };
@@ -490,7 +500,8 @@ GameObject& Instantiate(Scene& scene, const Template& source, Transform* parent)
     return *objects[static_cast<size_t>(source.Roots().front())];
 }
 
-GameObject& Instantiate(Scene& scene, const Template& source, Vec3 position, Quat rotation, Transform* parent) {
+GameObject& Instantiate(Scene& scene, const Template& source, Vec3 position, Quat rotation,
+                        Transform* parent) {
     auto objects = TemplateInstancer::Build(scene, source, parent);
     Transform& root = objects[static_cast<size_t>(source.Roots().front())]->GetTransform();
     root.SetPosition(position);

@@ -140,7 +140,8 @@ public:
 
     // Turns the text of a file in another format into template JSON; `label` names the file
     // in errors. Used for names with no .json file but one with the extension.
-    using SourceConverter = std::function<Result<nlohmann::json>(std::string_view text, const std::string& label)>;
+    using SourceConverter =
+        std::function<Result<nlohmann::json>(std::string_view text, const std::string& label)>;
     static void RegisterSourceConverter(std::string extension, SourceConverter converter);
 
     const std::filesystem::path& ContentRoot() const { return m_ContentRoot; }
@@ -185,10 +186,12 @@ template <DataAsset T>
 struct FieldCodec<AssetPtr<T>> {
     static Result<Producer<AssetPtr<T>>> Parse(const nlohmann::json& json, const ParseContext& context) {
         if (json.is_null()) return Constant(AssetPtr<T>());
-        if (!json.is_string()) return context.Fail(std::string("expected an asset name, got ") + JsonTypeName(json));
+        if (!json.is_string())
+            return context.Fail(std::string("expected an asset name, got ") + JsonTypeName(json));
         if (context.templates == nullptr) return context.Fail("assets cannot be named here");
         auto loaded = context.templates->template LoadAsset<T>(json.get<std::string>());
-        if (!loaded) return Error{loaded.ErrorMessage() + "\n  named by " + context.file + ": " + context.location};
+        if (!loaded)
+            return Error{loaded.ErrorMessage() + "\n  named by " + context.file + ": " + context.location};
         return Constant(loaded.Value());
     }
 };

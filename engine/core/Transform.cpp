@@ -92,7 +92,9 @@ Vec3 Transform::LossyScale() const {
 }
 
 namespace {
-float SafeDivide(float value, float by) { return std::fabs(by) < 1e-12f ? value : value / by; }
+float SafeDivide(float value, float by) {
+    return std::fabs(by) < 1e-12f ? value : value / by;
+}
 }  // namespace
 
 void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {

@@ -9,7 +9,9 @@
 
 namespace keldra::engine {
 
-void LoggingVibrator::Vibrate(int64_t milliseconds) { LogInfo("vibrate ", milliseconds, " ms"); }
+void LoggingVibrator::Vibrate(int64_t milliseconds) {
+    LogInfo("vibrate ", milliseconds, " ms");
+}
 
 namespace {
 // An in-memory schedule for runs that have no data folder (tests, tools).
@@ -25,7 +27,9 @@ private:
 };
 }  // namespace
 
-FileNotificationService::FileNotificationService(std::filesystem::path file) : m_File(std::move(file)) { Load(); }
+FileNotificationService::FileNotificationService(std::filesystem::path file) : m_File(std::move(file)) {
+    Load();
+}
 
 void FileNotificationService::Load() {
     std::ifstream in(m_File, std::ios::binary);
@@ -35,7 +39,8 @@ void FileNotificationService::Load() {
     nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
     // The file is ours and only informative: anything unreadable starts an empty schedule.
     if (!json.is_object() || !json.contains("notifications") || !json["notifications"].is_array()) {
-        if (!text.str().empty()) LogWarning(m_File.string(), ": unreadable notification schedule, starting empty");
+        if (!text.str().empty())
+            LogWarning(m_File.string(), ": unreadable notification schedule, starting empty");
         return;
     }
     for (const auto& entry : json["notifications"]) {
@@ -57,10 +62,11 @@ void FileNotificationService::Load() {
 void FileNotificationService::Save() const {
     nlohmann::json json = {{"channels", nlohmann::json::array()}, {"notifications", nlohmann::json::array()}};
     for (const NotificationChannel& channel : m_Channels) {
-        json["channels"].push_back({{"id", channel.id},
-                                    {"name", channel.name},
-                                    {"description", channel.description},
-                                    {"importance", channel.importance == NotificationImportance::HIGH ? "high" : "default"}});
+        json["channels"].push_back(
+            {{"id", channel.id},
+             {"name", channel.name},
+             {"description", channel.description},
+             {"importance", channel.importance == NotificationImportance::HIGH ? "high" : "default"}});
     }
     for (const LocalNotification& notification : m_Notifications) {
         json["notifications"].push_back({{"channelId", notification.channelId},
@@ -83,7 +89,8 @@ void FileNotificationService::Save() const {
     }
     std::error_code error;
     std::filesystem::rename(temporary, m_File, error);
-    if (error) LogWarning(m_File.string(), ": could not write the notification schedule (", error.message(), ")");
+    if (error)
+        LogWarning(m_File.string(), ": could not write the notification schedule (", error.message(), ")");
 }
 
 void FileNotificationService::RegisterChannel(const NotificationChannel& channel) {

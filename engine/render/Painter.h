@@ -23,9 +23,9 @@ struct PixelRect {
 };
 
 struct PaintVertex {
-    Vec2 position;      // target pixels, bottom-left origin
-    Color color;        // multiplied with the texture (or the colour itself without one)
-    Vec2 uv;            // texture coordinates 0..1, v down the image as stored
+    Vec2 position;  // target pixels, bottom-left origin
+    Color color;    // multiplied with the texture (or the colour itself without one)
+    Vec2 uv;        // texture coordinates 0..1, v down the image as stored
 };
 
 // A texture owned by the painter's backend. Shared so that sprites and materials may hold it.
@@ -40,10 +40,10 @@ using TexturePtr = std::shared_ptr<Texture>;
 enum class TextAlign { LEFT, CENTER, RIGHT };
 
 struct TextStyle {
-    float size = 36;            // pixel height of the font
+    float size = 36;  // pixel height of the font
     Color color = Color::White();
     bool bold = false;
-    float outlineWidth = 0;     // pixels; 0 for none
+    float outlineWidth = 0;  // pixels; 0 for none
     Color outlineColor = Color::Black();
 };
 

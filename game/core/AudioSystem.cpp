@@ -7,7 +7,8 @@
 
 namespace keldra {
 
-engine::Result<AudioBank> AudioBank::ParseAsset(const nlohmann::json& json, const engine::AssetSource& source) {
+engine::Result<AudioBank> AudioBank::ParseAsset(const nlohmann::json& json,
+                                                const engine::AssetSource& source) {
     auto fail = [&](const std::string& what) { return engine::Error{source.file + ": " + what}; };
     if (!json.is_object()) return fail("expected an object with m_AudioClip, m_Volume and m_Pitch");
     AudioBank bank;

@@ -31,9 +31,10 @@ struct AudioNameDefinition {
     static constexpr const char* SE_CHARIN = "se_charin";
     static constexpr const char* SE_BISHI = "se_bishi";
 
-    static constexpr const char* ALL[] = {SE_BUTTON, SE_CRACKER,      SE_DRAW,        SE_GOAL,          SE_HIT,
-                                          SE_PUSH,   SE_RESULT_CLEAR, SE_RESULT_LOSE, SE_TAP_BUTTON,    SE_TAP_REVERT_BUTTON,
-                                          SE_GACHA,  SE_GET,          SE_PO,          SE_CHARIN,        SE_BISHI};
+    static constexpr const char* ALL[] = {
+        SE_BUTTON, SE_CRACKER,      SE_DRAW,        SE_GOAL,       SE_HIT,
+        SE_PUSH,   SE_RESULT_CLEAR, SE_RESULT_LOSE, SE_TAP_BUTTON, SE_TAP_REVERT_BUTTON,
+        SE_GACHA,  SE_GET,          SE_PO,          SE_CHARIN,     SE_BISHI};
 };
 
 struct AudioBank {
@@ -42,7 +43,8 @@ struct AudioBank {
     float m_Volume = 1;       // the clip plays at half of this
     float m_Pitch = 1;
 
-    static engine::Result<AudioBank> ParseAsset(const nlohmann::json& json, const engine::AssetSource& source);
+    static engine::Result<AudioBank> ParseAsset(const nlohmann::json& json,
+                                                const engine::AssetSource& source);
     // Plays on a new object under `parent`; the object goes when the clip ends.
     void Play(engine::GameObject& parent) const;
 };

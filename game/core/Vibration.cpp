@@ -4,7 +4,9 @@
 
 namespace keldra {
 
-void AndroidUtil::Vibrate(int64_t milliseconds) { engine::PhoneServices::Get().GetVibrator().Vibrate(milliseconds); }
+void AndroidUtil::Vibrate(int64_t milliseconds) {
+    engine::PhoneServices::Get().GetVibrator().Vibrate(milliseconds);
+}
 
 void TovelVibe::HapticInvoke(int type) {
     if (type < 0 || type > 6) return;

@@ -38,7 +38,8 @@ engine::Result<MissionSetup> LoadMissionSetup(const std::filesystem::path& file)
     return ParseMissionSetup(json.Value(), file.generic_string());
 }
 
-engine::Result<MissionSetup> MissionSetup::ParseAsset(const nlohmann::json& json, const engine::AssetSource& source) {
+engine::Result<MissionSetup> MissionSetup::ParseAsset(const nlohmann::json& json,
+                                                      const engine::AssetSource& source) {
     return ParseMissionSetup(json, source.file);
 }
 

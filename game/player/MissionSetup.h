@@ -25,7 +25,8 @@ struct MissionSetup {
     bool operator==(const MissionSetup&) const = default;
 
     // As a data asset named by content fields (see engine/core/Template.h).
-    static engine::Result<MissionSetup> ParseAsset(const nlohmann::json& json, const engine::AssetSource& source);
+    static engine::Result<MissionSetup> ParseAsset(const nlohmann::json& json,
+                                                   const engine::AssetSource& source);
 };
 
 // Unknown fields, values that are not whole numbers and negative values are errors naming the

@@ -101,7 +101,8 @@ engine::Result<SkinListSetup> LoadSkinListSetup(const std::filesystem::path& fil
     return ParseSkinListSetup(json.Value(), file.generic_string());
 }
 
-engine::Result<SkinListSetup> SkinListSetup::ParseAsset(const nlohmann::json& json, const engine::AssetSource& source) {
+engine::Result<SkinListSetup> SkinListSetup::ParseAsset(const nlohmann::json& json,
+                                                        const engine::AssetSource& source) {
     return ParseSkinListSetup(json, source.file);
 }
 

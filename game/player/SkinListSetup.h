@@ -42,7 +42,8 @@ struct SkinListSetup {
     int32_t GetSkinPrice(int32_t numHave) const { return m_SkinPriceList[static_cast<size_t>(numHave)]; }
 
     // As a data asset named by content fields (see engine/core/Template.h).
-    static engine::Result<SkinListSetup> ParseAsset(const nlohmann::json& json, const engine::AssetSource& source);
+    static engine::Result<SkinListSetup> ParseAsset(const nlohmann::json& json,
+                                                    const engine::AssetSource& source);
 };
 
 // Every field is required except a skin's "texture" and a wall skin's "m_Material". Besides the

@@ -17,7 +17,9 @@ namespace keldra::engine {
 template <>
 struct EnumNames<keldra::E_SKIN_TYPE> {
     static constexpr std::pair<const char*, keldra::E_SKIN_TYPE> VALUES[] = {
-        {"BALL", keldra::E_SKIN_TYPE::BALL}, {"WALL", keldra::E_SKIN_TYPE::WALL}, {"THEME", keldra::E_SKIN_TYPE::THEME}};
+        {"BALL", keldra::E_SKIN_TYPE::BALL},
+        {"WALL", keldra::E_SKIN_TYPE::WALL},
+        {"THEME", keldra::E_SKIN_TYPE::THEME}};
 };
 template <>
 struct EnumNames<keldra::E_SKIN_RELEASE_TYPE> {

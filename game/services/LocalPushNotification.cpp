@@ -6,7 +6,9 @@
 namespace keldra {
 
 namespace {
-engine::NotificationService& Service() { return engine::PhoneServices::Get().Notifications(); }
+engine::NotificationService& Service() {
+    return engine::PhoneServices::Get().Notifications();
+}
 }  // namespace
 
 void LocalPushNotification::RegisterChannel(const std::string& cannelId, const std::string& title,
@@ -24,19 +26,21 @@ void LocalPushNotification::AddSchedule(const std::string& title, const std::str
     SetAndroidNotification(title, message, badgeCount, elapsedTime, cannelId);
 }
 
-void LocalPushNotification::DailySchedule(const std::string& title, const std::string& message, int badgeCount,
-                                          const std::string& cannelId, bool) {
+void LocalPushNotification::DailySchedule(const std::string& title, const std::string& message,
+                                          int badgeCount, const std::string& cannelId, bool) {
     for (int delay : DAILY_DELAYS) SetAndroidNotification(title, message, badgeCount, delay, cannelId);
 }
 
 void LocalPushNotification::InitNotification() {
     AllClear();
     RegisterChannel("channelId", "Keldra", "It's you who makes the stage!");
-    DailySchedule("Write on the wall to reach the goal!", "It's you who makes the stage!", 1, "channelId", true);
+    DailySchedule("Write on the wall to reach the goal!", "It's you who makes the stage!", 1, "channelId",
+                  true);
 }
 
 void LocalPushNotification::SetAndroidNotification(const std::string& title, const std::string& message,
-                                                   int badgeCount, int elapsedTime, const std::string& cannelId) {
+                                                   int badgeCount, int elapsedTime,
+                                                   const std::string& cannelId) {
     engine::LocalNotification notification;
     notification.channelId = cannelId;
     notification.title = title;

@@ -6,12 +6,13 @@
 namespace keldra {
 
 struct LocalPushNotification {
-    static void RegisterChannel(const std::string& cannelId, const std::string& title, const std::string& description);
+    static void RegisterChannel(const std::string& cannelId, const std::string& title,
+                                const std::string& description);
     // Cancels every scheduled notification, then removes those already shown.
     static void AllClear();
     // `showFore` has no effect on this platform.
-    static void AddSchedule(const std::string& title, const std::string& message, int badgeCount, int elapsedTime,
-                            const std::string& cannelId, bool showFore);
+    static void AddSchedule(const std::string& title, const std::string& message, int badgeCount,
+                            int elapsedTime, const std::string& cannelId, bool showFore);
     // Five reminders 1, 2, 4, 7 and 10 days from now; `night` has no effect.
     static void DailySchedule(const std::string& title, const std::string& message, int badgeCount,
                               const std::string& cannelId, bool night);

@@ -20,7 +20,8 @@ void ShowcaseCounter::OnDisable() {
 
 void ShowcaseCounter::Pressed() {
     ++m_Presses;
-    if (m_Label) m_Label->SetText("Pressed " + std::to_string(m_Presses) + (m_Presses == 1 ? " time" : " times"));
+    if (m_Label)
+        m_Label->SetText("Pressed " + std::to_string(m_Presses) + (m_Presses == 1 ? " time" : " times"));
     if (m_Sound) m_Sound->Play();
 }
 
@@ -36,7 +37,8 @@ void ShowcaseGlider::Start() {
 
 void RegisterShowcaseComponents() {
     auto& registry = engine::ComponentRegistry::Global();
-    registry.Register<ShowcaseLauncher>("ShowcaseLauncher").Field("m_Velocity", &ShowcaseLauncher::m_Velocity);
+    registry.Register<ShowcaseLauncher>("ShowcaseLauncher")
+        .Field("m_Velocity", &ShowcaseLauncher::m_Velocity);
     registry.Register<ShowcaseCounter>("ShowcaseCounter")
         .Field("m_Button", &ShowcaseCounter::m_Button)
         .Field("m_Label", &ShowcaseCounter::m_Label)

@@ -14,7 +14,8 @@ engine::Result<StageListSetup> StageListSetup::ParseAsset(const nlohmann::json& 
         if (!stages) return stages.GetError();
         setup.m_StageList = stages.Value()(engine::InstanceContext{});
     }
-    if (setup.m_StageList.empty()) return engine::Error{source.file + ": m_StageList: a stage list needs a stage"};
+    if (setup.m_StageList.empty())
+        return engine::Error{source.file + ": m_StageList: a stage list needs a stage"};
     return setup;
 }
 
@@ -32,7 +33,8 @@ engine::TemplatePtr AssetManager::GetStageTemplate(int index) const {
     if (index % 6 == 5) {
         size_t bosses = ListSize(m_BossStageListSetup);
         if (bosses == 0) return nullptr;
-        return m_BossStageListSetup->m_StageList[static_cast<size_t>(PositiveModulo(index / 6, static_cast<int>(bosses)))];
+        return m_BossStageListSetup
+            ->m_StageList[static_cast<size_t>(PositiveModulo(index / 6, static_cast<int>(bosses)))];
     }
     int total = GetNumStageAll();
     if (total == 0) return nullptr;
@@ -59,6 +61,8 @@ int AssetManager::GetNumStageAll() const {
     return static_cast<int>(ListSize(m_StageListSetup) + ListSize(m_StageListSetupAfter));
 }
 
-int AssetManager::GetNowWorld(int index) const { return bossInterbal == 0 ? 0 : (index / bossInterbal) / 3; }
+int AssetManager::GetNowWorld(int index) const {
+    return bossInterbal == 0 ? 0 : (index / bossInterbal) / 3;
+}
 
 }  // namespace keldra

@@ -20,7 +20,8 @@ namespace keldra {
 struct StageListSetup {
     std::vector<engine::TemplatePtr> m_StageList;
 
-    static engine::Result<StageListSetup> ParseAsset(const nlohmann::json& json, const engine::AssetSource& source);
+    static engine::Result<StageListSetup> ParseAsset(const nlohmann::json& json,
+                                                     const engine::AssetSource& source);
 };
 
 class AssetManager : public Singleton<AssetManager> {

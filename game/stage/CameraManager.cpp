@@ -14,7 +14,8 @@ void CameraManager::Awake() {
 }
 
 void CameraManager::Start() {
-    if (m_Camera) m_VfxGameClear = m_Camera->GetGameObject().GetComponentInChildren<GameClearParticleEffect>();
+    if (m_Camera)
+        m_VfxGameClear = m_Camera->GetGameObject().GetComponentInChildren<GameClearParticleEffect>();
 }
 
 void CameraManager::PlayVfxGameClear() {

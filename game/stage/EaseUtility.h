@@ -11,8 +11,10 @@ struct EaseUtility {
     static float Ease(float t, TYPE easeType) {
         t = engine::Clamp01(t);
         switch (easeType) {
-            case TYPE::IN_QUADRATIC: return t * t;
-            case TYPE::OUT_QUADRATIC: return t * (2 - t);
+            case TYPE::IN_QUADRATIC:
+                return t * t;
+            case TYPE::OUT_QUADRATIC:
+                return t * (2 - t);
         }
         return 0;
     }

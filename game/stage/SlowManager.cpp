@@ -2,7 +2,9 @@
 
 namespace keldra {
 
-void SlowManager::Start() { m_SlowChannels.fill(1); }
+void SlowManager::Start() {
+    m_SlowChannels.fill(1);
+}
 
 void SlowManager::SetSlow(E_SLOW_CHANNEL channel, float newRate) {
     int index = static_cast<int>(channel);
@@ -13,6 +15,8 @@ void SlowManager::SetSlow(E_SLOW_CHANNEL channel, float newRate) {
     GetMutableTime().SetTimeScale(product);
 }
 
-void SlowManager::ResetSlow() { m_SlowChannels.fill(1); }
+void SlowManager::ResetSlow() {
+    m_SlowChannels.fill(1);
+}
 
 }  // namespace keldra

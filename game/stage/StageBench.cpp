@@ -27,8 +27,10 @@ void StageBench::BootManagers() {
     host.AddComponent<MissionManager>();
     AssetManager* assets = AssetManager::GetInstance();
     if (assets != nullptr) {
-        if (assets->GetSkinListSetup()) SkinManager::GetInstance()->SetSkinListSetup(assets->GetSkinListSetup());
-        if (assets->GetMissionSetup()) MissionManager::GetInstance()->MissionInitialize(*assets->GetMissionSetup());
+        if (assets->GetSkinListSetup())
+            SkinManager::GetInstance()->SetSkinListSetup(assets->GetSkinListSetup());
+        if (assets->GetMissionSetup())
+            MissionManager::GetInstance()->MissionInitialize(*assets->GetMissionSetup());
     }
     UserDataManager& record = *UserDataManager::GetInstance();
     record.UserDataInitialize();
@@ -112,8 +114,8 @@ void StageBench::Update() {
     if (input.GetKeyDown("R")) Restart();
     // Only changes of the controls move the hold, so a replay that holds by code is not undone.
     if (input.GetKeyDown("Space") || input.GetMouseButtonDown(engine::MouseButton::RIGHT)) SetHold(true);
-    if ((input.GetKeyUp("Space") || input.GetMouseButtonUp(engine::MouseButton::RIGHT)) && !input.GetKey("Space") &&
-        !input.GetMouseButton(engine::MouseButton::RIGHT))
+    if ((input.GetKeyUp("Space") || input.GetMouseButtonUp(engine::MouseButton::RIGHT)) &&
+        !input.GetKey("Space") && !input.GetMouseButton(engine::MouseButton::RIGHT))
         SetHold(false);
 }
 

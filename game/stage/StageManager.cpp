@@ -25,7 +25,8 @@ void StageInstance::InitializeStage(const std::vector<engine::Ref<Ball>>& balls)
     for (auto& tutorial : m_TutorialAnimations) {
         if (tutorial) tutorial->StopTutorial();
     }
-    if (!m_TutorialAnimations.empty() && m_TutorialAnimations.front()) m_TutorialAnimations.front()->StartTutoarial();
+    if (!m_TutorialAnimations.empty() && m_TutorialAnimations.front())
+        m_TutorialAnimations.front()->StartTutoarial();
 
     m_Spring = GetGameObject().GetComponentInChildren<Spring>();
     if (m_Spring) {
@@ -66,7 +67,8 @@ StageInstance* StageManager::CreateStage(int index) {
     if (SkinManager* skins = SkinManager::GetInstance()) skins->BGcolor();
     static const std::vector<engine::Ref<Ball>> NO_BALLS;
     BallManager* ballManager = BallManager::GetInstance();
-    const std::vector<engine::Ref<Ball>>& balls = ballManager != nullptr ? ballManager->CreateBalls() : NO_BALLS;
+    const std::vector<engine::Ref<Ball>>& balls =
+        ballManager != nullptr ? ballManager->CreateBalls() : NO_BALLS;
     instance->m_OnReleasedBall.Add([this] { OnReleasedBall(); });
     instance->m_OnPressedGoal.Add([this] { OnGoalStage(); });
     instance->InitializeStage(balls);
@@ -113,7 +115,8 @@ void StageManager::StartStage() {
     UserDataManager* record = UserDataManager::GetInstance();
     // The flag is computed first: it stops the hands of a stage played off its tutorial level.
     bool isTutorial = current->IsTutorial(record != nullptr ? record->GetCurrentLevel() : 1);
-    if (TutorialManager* tutorials = TutorialManager::GetInstance()) tutorials->SetTutorial(current->GetTutorials(), isTutorial);
+    if (TutorialManager* tutorials = TutorialManager::GetInstance())
+        tutorials->SetTutorial(current->GetTutorials(), isTutorial);
     if (Spring* spring = current->GetSpring()) spring->StartShot();
 }
 

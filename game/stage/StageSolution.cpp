@@ -41,17 +41,20 @@ int StageSolution::LastFrame() const {
 }
 
 bool StageSolution::IsHeldAt(int frame) const {
-    return std::any_of(holds.begin(), holds.end(), [frame](const Hold& h) { return frame >= h.from && frame < h.to; });
+    return std::any_of(holds.begin(), holds.end(),
+                       [frame](const Hold& h) { return frame >= h.from && frame < h.to; });
 }
 
-engine::Result<StageSolution> StageSolution::ParseAsset(const nlohmann::json& json, const engine::AssetSource& source) {
+engine::Result<StageSolution> StageSolution::ParseAsset(const nlohmann::json& json,
+                                                        const engine::AssetSource& source) {
     const std::string& file = source.file;
     if (!json.is_object()) return engine::Error{file + ": expected an object with \"strokes\" and \"holds\""};
     StageSolution solution;
     for (const auto& [key, value] : json.items()) {
         if (key != "strokes" && key != "holds") return engine::Error{file + ": unknown key '" + key + "'"};
         if (!value.is_array() || value.size() > MAX_ENTRIES)
-            return engine::Error{file + ": " + key + ": expected a list of at most " + std::to_string(MAX_ENTRIES)};
+            return engine::Error{file + ": " + key + ": expected a list of at most " +
+                                 std::to_string(MAX_ENTRIES)};
     }
     if (json.contains("strokes")) {
         const auto& strokes = json["strokes"];
@@ -62,11 +65,16 @@ engine::Result<StageSolution> StageSolution::ParseAsset(const nlohmann::json& js
             Stroke stroke;
             for (const auto& [key, value] : entry.items()) {
                 engine::Status status;
-                if (key == "frame") status = ReadFrame(value, where + "/frame", stroke.frame);
-                else if (key == "frames") status = ReadFrame(value, where + "/frames", stroke.frames);
-                else if (key == "from") status = ReadPoint(value, where + "/from", stroke.from);
-                else if (key == "to") status = ReadPoint(value, where + "/to", stroke.to);
-                else status = engine::Error{where + ": unknown key '" + key + "'"};
+                if (key == "frame")
+                    status = ReadFrame(value, where + "/frame", stroke.frame);
+                else if (key == "frames")
+                    status = ReadFrame(value, where + "/frames", stroke.frames);
+                else if (key == "from")
+                    status = ReadPoint(value, where + "/from", stroke.from);
+                else if (key == "to")
+                    status = ReadPoint(value, where + "/to", stroke.to);
+                else
+                    status = engine::Error{where + ": unknown key '" + key + "'"};
                 if (!status) return status.GetError();
             }
             if (!entry.contains("frame") || !entry.contains("from") || !entry.contains("to"))
@@ -83,7 +91,8 @@ engine::Result<StageSolution> StageSolution::ParseAsset(const nlohmann::json& js
             if (!entry.is_object() || !entry.contains("from") || !entry.contains("to") || entry.size() != 2)
                 return engine::Error{where + ": expected {\"from\": frame, \"to\": frame}"};
             Hold hold;
-            if (engine::Status s = ReadFrame(entry["from"], where + "/from", hold.from); !s) return s.GetError();
+            if (engine::Status s = ReadFrame(entry["from"], where + "/from", hold.from); !s)
+                return s.GetError();
             if (engine::Status s = ReadFrame(entry["to"], where + "/to", hold.to); !s) return s.GetError();
             if (hold.to <= hold.from) return engine::Error{where + ": \"to\" must come after \"from\""};
             solution.holds.push_back(hold);
@@ -103,7 +112,9 @@ void SolutionPlayer::Start() {
     }
     // A replay without drawing still maps points as the phone-sized screen would.
     if (engine::RenderSystem::Find(*this) == nullptr) camera->SetTargetSize(540, 960);
-    auto toScreen = [camera](engine::Vec2 world) { return camera->WorldToScreenPoint(engine::Vec3(world, 0)).XY(); };
+    auto toScreen = [camera](engine::Vec2 world) {
+        return camera->WorldToScreenPoint(engine::Vec3(world, 0)).XY();
+    };
     std::vector<engine::ScriptEvent> events;
     auto touch = [&](int64_t frame, engine::ScriptEvent::Kind kind, engine::Vec2 world) {
         engine::ScriptEvent event;
@@ -118,7 +129,8 @@ void SolutionPlayer::Start() {
         touch(stroke.frame, engine::ScriptEvent::Kind::TOUCH_DOWN, stroke.from);
         for (int step = 1; step <= stroke.frames; ++step) {
             float t = static_cast<float>(step) / static_cast<float>(stroke.frames);
-            touch(stroke.frame + step, engine::ScriptEvent::Kind::TOUCH_MOVE, engine::Vec2::Lerp(stroke.from, stroke.to, t));
+            touch(stroke.frame + step, engine::ScriptEvent::Kind::TOUCH_MOVE,
+                  engine::Vec2::Lerp(stroke.from, stroke.to, t));
         }
         touch(stroke.frame + stroke.frames + 1, engine::ScriptEvent::Kind::TOUCH_UP, stroke.to);
     }

@@ -34,7 +34,8 @@ struct StageSolution {
     int LastFrame() const;
     bool IsHeldAt(int frame) const;
 
-    static engine::Result<StageSolution> ParseAsset(const nlohmann::json& json, const engine::AssetSource& source);
+    static engine::Result<StageSolution> ParseAsset(const nlohmann::json& json,
+                                                    const engine::AssetSource& source);
 };
 
 // Plays a solution on the stage bench: strokes as touches through the input system (mapped to

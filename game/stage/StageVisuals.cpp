@@ -2,18 +2,18 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/render/RenderSystem.h"
-#include "game/core/AudioSystem.h"
-#include "game/player/UserDataManager.h"
-#include "game/stage/Ball.h"
-#include "game/player/SkinManager.h"
-#include "game/stage/StageObjectLinks.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/core/AudioSystem.h"
+#include "game/player/SkinManager.h"
+#include "game/player/UserDataManager.h"
+#include "game/stage/Ball.h"
+#include "game/stage/StageObjectLinks.h"
 
 namespace keldra {
 
@@ -25,12 +25,18 @@ engine::Color Background::ColorFromHsv(float hue, float saturation, float value)
     float q = value * (1 - saturation * f);
     float t = value * (1 - saturation * (1 - f));
     switch (sector) {
-        case 0: return {value, t, p, 1};
-        case 1: return {q, value, p, 1};
-        case 2: return {p, value, t, 1};
-        case 3: return {p, q, value, 1};
-        case 4: return {t, p, value, 1};
-        default: return {value, p, q, 1};
+        case 0:
+            return {value, t, p, 1};
+        case 1:
+            return {q, value, p, 1};
+        case 2:
+            return {p, value, t, 1};
+        case 3:
+            return {p, q, value, 1};
+        case 4:
+            return {t, p, value, 1};
+        default:
+            return {value, p, q, 1};
     }
 }
 
@@ -73,7 +79,8 @@ void GameClearParticleEffect::Play() {
         effectDelayDisposables[i] = GetRuntime().Timers().Start(
             engine::Ref<engine::Object>(this), delay, engine::TimeKind::SCALED, [this, i] {
                 if (i < effects.size() && effects[i]) effects[i]->Play();
-                if (AudioSystem* audio = AudioSystem::GetInstance()) audio->Play(AudioNameDefinition::SE_CRACKER);
+                if (AudioSystem* audio = AudioSystem::GetInstance())
+                    audio->Play(AudioNameDefinition::SE_CRACKER);
             });
     }
 }
@@ -87,11 +94,14 @@ void DisplaySelector::SelectRandom() {
     if (auto& pick = m_DisplayObjects[static_cast<size_t>(chosen)]) pick->SetActive(true);
 }
 
-void UpDown::Start() { defV = GetTransform().LocalPosition(); }
+void UpDown::Start() {
+    defV = GetTransform().LocalPosition();
+}
 
 void UpDown::Update() {
     float swing = high * static_cast<float>(std::sin(GetTime().GameTime()));
-    GetTransform().SetLocalPosition(wide ? defV + engine::Vec3{swing, 0, 0} : defV + engine::Vec3{0, swing, 0});
+    GetTransform().SetLocalPosition(wide ? defV + engine::Vec3{swing, 0, 0}
+                                         : defV + engine::Vec3{0, swing, 0});
 }
 
 void BallRecording::Start() {
@@ -171,7 +181,8 @@ void RegisterStageVisualComponents() {
     registry.Register<GameClearParticleEffect>("GameClearParticleEffect")
         .Field("effects", &GameClearParticleEffect::effects)
         .Field("delaySecond", &GameClearParticleEffect::delaySecond);
-    registry.Register<DisplaySelector>("DisplaySelector").Field("m_DisplayObjects", &DisplaySelector::m_DisplayObjects);
+    registry.Register<DisplaySelector>("DisplaySelector")
+        .Field("m_DisplayObjects", &DisplaySelector::m_DisplayObjects);
     registry.Register<BallRecording>("BallRecording").Field("ball", &BallRecording::ball);
     registry.Register<AnimationSetBool>("AnimationSetBool")
         .Field("m_Animator", &AnimationSetBool::m_Animator)

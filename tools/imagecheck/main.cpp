@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     if (image == nullptr) return 1;
     std::unordered_set<uint32_t> colours;
     for (int y = 0; y < image->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(image->pixels) + y * image->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(image->pixels) + y * image->pitch);
         for (int x = 0; x < image->w; ++x) colours.insert(row[x]);
     }
     std::printf("%s: %dx%d, %zu colours\n", argv[1], image->w, image->h, colours.size());

@@ -49,7 +49,8 @@ Outcome Replay(int level, const std::filesystem::path& dataFolder) {
     outcome.stage = host.Value()->StageName();
     engine::Runtime& runtime = host.Value()->GetRuntime();
     StageBench* bench = runtime.GetScene().FindObjectOfType<StageBench>();
-    for (; outcome.frames < FRAME_LIMIT && runtime.GetTime().GameTime() <= GAME_TIME_LIMIT; ++outcome.frames) {
+    for (; outcome.frames < FRAME_LIMIT && runtime.GetTime().GameTime() <= GAME_TIME_LIMIT;
+         ++outcome.frames) {
         runtime.Frame(FRAME_TIME);
         if (bench != nullptr && bench->IsCleared()) {
             outcome.cleared = true;
@@ -71,7 +72,8 @@ int LevelsCoveringEveryStage(const std::filesystem::path& dataFolder) {
     AssetManager* assets = host ? AssetManager::GetInstance() : nullptr;
     if (assets == nullptr) return 0;
     int ordinary = assets->GetNumStageAll();
-    int bosses = assets->m_BossStageListSetup ? static_cast<int>(assets->m_BossStageListSetup->m_StageList.size()) : 0;
+    int bosses =
+        assets->m_BossStageListSetup ? static_cast<int>(assets->m_BossStageListSetup->m_StageList.size()) : 0;
     return std::max((ordinary + 4) / 5 * 6, bosses * 6);
 }
 
@@ -107,12 +109,12 @@ int main(int argc, char** argv) {
         if (!seen.insert(outcome.stage).second) continue;
         if (outcome.cleared) {
             ++passed;
-            std::printf("replay: %s (level %d): cleared after %d frames, %.1f s game time\n", outcome.stage.c_str(),
-                        level, outcome.frames, outcome.gameTime);
+            std::printf("replay: %s (level %d): cleared after %d frames, %.1f s game time\n",
+                        outcome.stage.c_str(), level, outcome.frames, outcome.gameTime);
         } else {
             ++failures;
-            std::printf("replay: %s (level %d): NOT cleared within %.0f s of game time\n", outcome.stage.c_str(), level,
-                        GAME_TIME_LIMIT);
+            std::printf("replay: %s (level %d): NOT cleared within %.0f s of game time\n",
+                        outcome.stage.c_str(), level, GAME_TIME_LIMIT);
         }
     }
     std::printf("%d passed, %d failed\n", passed, failures);

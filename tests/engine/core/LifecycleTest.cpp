@@ -35,7 +35,8 @@ protected:
                  "children": [{"name": "GrandChild", "components": [{"type": "LifeRecorder"}]}]},
                 {"name": "ChildB", "components": [{"type": "LifeRecorder"}]},
                 {"name": "Hidden", "active": false, "components": [{"type": "LifeRecorder"}]}
-            ]})", "test/Parent.json");
+            ]})",
+                                                      "test/Parent.json");
         EXPECT_TRUE(parsed) << parsed.ErrorMessage();
         return parsed.Value();
     }
@@ -47,8 +48,9 @@ protected:
 TEST_F(LifecycleTest, CallbacksRunInOrderAcrossParentAndChildren) {
     TemplatePtr source = ParentWithChildren();
     GameObject& parent = Instantiate(m_Runtime.GetScene(), *source);
-    EXPECT_EQ(m_Log.Take(), (Calls{"Parent.Awake", "Parent.OnEnable", "ChildA.Awake", "ChildA.OnEnable",
-                                   "GrandChild.Awake", "GrandChild.OnEnable", "ChildB.Awake", "ChildB.OnEnable"}));
+    EXPECT_EQ(m_Log.Take(),
+              (Calls{"Parent.Awake", "Parent.OnEnable", "ChildA.Awake", "ChildA.OnEnable", "GrandChild.Awake",
+                     "GrandChild.OnEnable", "ChildB.Awake", "ChildB.OnEnable"}));
 
     m_Runtime.Frame(FRAME);
     EXPECT_EQ(m_Log.Take(), (Calls{"Parent.Start", "ChildA.Start", "GrandChild.Start", "ChildB.Start"}));
@@ -81,7 +83,8 @@ TEST_F(LifecycleTest, CallbacksRunInOrderAcrossParentAndChildren) {
 TEST_F(LifecycleTest, FrameRunsFixedUpdateUpdateAndLateUpdateInOrder) {
     GameObject& object = m_Runtime.GetScene().CreateObject("Box");
     object.AddComponent<Recorder>();
-    EXPECT_EQ(m_Log.Take(), (Calls{"Box.Awake", "Box.OnEnable"})) << "attaching runs Awake and OnEnable in the call";
+    EXPECT_EQ(m_Log.Take(), (Calls{"Box.Awake", "Box.OnEnable"}))
+        << "attaching runs Awake and OnEnable in the call";
 
     // 0.025 s: one fixed step of 0.02 s fits; Start comes before the first of them.
     m_Runtime.Frame(0.025);

@@ -72,7 +72,8 @@ TEST_F(RoutineTest, WaitsForFramesGameTimeAndConditions) {
 TEST_F(RoutineTest, NestedRoutineRunsToItsEndFirst) {
     m_Stepper.StartRoutine(m_Stepper.Outer());
     m_Runtime.Frame(FRAME);
-    EXPECT_EQ(m_Stepper.log, (std::vector<std::string>{"outer begin", "inner begin", "inner end", "outer end"}));
+    EXPECT_EQ(m_Stepper.log,
+              (std::vector<std::string>{"outer begin", "inner begin", "inner end", "outer end"}));
 }
 
 TEST_F(RoutineTest, DeactivationStopsForGoodButDisablingTheComponentDoesNot) {

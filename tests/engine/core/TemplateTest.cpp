@@ -9,7 +9,8 @@ namespace keldra::engine {
 enum class Shade { LIGHT, DARK };
 template <>
 struct EnumNames<Shade> {
-    static constexpr std::pair<const char*, Shade> VALUES[] = {{"LIGHT", Shade::LIGHT}, {"DARK", Shade::DARK}};
+    static constexpr std::pair<const char*, Shade> VALUES[] = {{"LIGHT", Shade::LIGHT},
+                                                               {"DARK", Shade::DARK}};
 };
 
 namespace {
@@ -55,14 +56,18 @@ protected:
         m_Content.Write("prefabs/Coin.json", R"({"name": "Coin", "position": [1, 2],
             "components": [{"type": "Linker", "fields": {"m_Count": 5, "m_Target": "Shine"}}],
             "children": [{"name": "Shine"}]})");
-        m_Content.Write("prefabs/Loop.json", R"({"name": "Loop", "children": [{"template": "prefabs/Loop"}]})");
-        m_Content.Write("scenes/Main.json", R"({"objects": [{"name": "Manager", "components": [{"type": "Linker"}]},
+        m_Content.Write("prefabs/Loop.json",
+                        R"({"name": "Loop", "children": [{"template": "prefabs/Loop"}]})");
+        m_Content.Write("scenes/Main.json",
+                        R"({"objects": [{"name": "Manager", "components": [{"type": "Linker"}]},
                                                           {"name": "Board"}]})");
         m_Content.Write("scenes/Other.json", R"({"objects": [{"name": "Elsewhere"}]})");
         m_Runtime = std::make_unique<Runtime>(RuntimeOptions{m_Content.Path()});
     }
 
-    Result<TemplatePtr> Parse(const std::string& text) { return m_Runtime->Templates().ParseText(text, "test.json"); }
+    Result<TemplatePtr> Parse(const std::string& text) {
+        return m_Runtime->Templates().ParseText(text, "test.json");
+    }
 
     TempFolder m_Content;
     std::unique_ptr<Runtime> m_Runtime;
@@ -101,7 +106,8 @@ TEST_F(TemplateTest, FieldsAndReferencesAreSetBeforeAwake) {
 
     // Two instances: references point inside their own instance.
     GameObject& second = Instantiate(m_Runtime->GetScene(), *parsed.Value(), {5, 0, 0}, Quat::Identity());
-    EXPECT_EQ(second.GetComponent<Linker>()->m_Target->GetTransform().Parent()->Parent(), &second.GetTransform());
+    EXPECT_EQ(second.GetComponent<Linker>()->m_Target->GetTransform().Parent()->Parent(),
+              &second.GetTransform());
     EXPECT_EQ(second.GetTransform().Position(), (Vec3{5, 0, 0}));
 }
 
@@ -117,7 +123,8 @@ TEST_F(TemplateTest, NestedTemplateTakesTheNodesPlacementAndKeepsItsOwnReference
     EXPECT_EQ(coinA->LocalPosition(), (Vec3{3, 0, 0}));
     EXPECT_NE(coinA->Find("Extra"), nullptr);
     EXPECT_EQ(coinA->GetGameObject().GetComponent<Linker>()->m_Count, 5);
-    EXPECT_EQ(coinA->GetGameObject().GetComponent<Linker>()->m_Target.Get(), &coinA->Find("Shine")->GetGameObject());
+    EXPECT_EQ(coinA->GetGameObject().GetComponent<Linker>()->m_Target.Get(),
+              &coinA->Find("Shine")->GetGameObject());
     EXPECT_EQ(stage.GetComponent<Linker>()->m_Target.Get(), &coinA->Find("Shine")->GetGameObject());
     Transform* coinB = stage.GetTransform().Find("CoinB");
     EXPECT_EQ(coinB->LocalPosition(), (Vec3{1, 2, 0})) << "keeps the template's own placement";
@@ -158,15 +165,19 @@ TEST_F(TemplateTest, BadFilesFailWithFileObjectPathAndField) {
         {R"({"name": "A", "components": [{"type": "Linker", "fields": {"m_Offset": [1]}}]})",
          "test.json: objects/A/components/Linker/m_Offset: expected a list of 2 numbers, got a list of 1"},
         {R"({"name": "A", "components": [{"type": "Linker", "fields": {"m_Shade": "GREY"}}]})",
-         "test.json: objects/A/components/Linker/m_Shade: unknown value 'GREY' (expected one of LIGHT, DARK)"},
+         "test.json: objects/A/components/Linker/m_Shade: unknown value 'GREY' (expected one of LIGHT, "
+         "DARK)"},
         {R"({"name": "A", "components": [{"type": "Linker", "fields": {"m_Target": "Nowhere"}}]})",
          "test.json: objects/A/components/Linker/m_Target: no object 'Nowhere' in this file"},
         {R"({"name": "A", "components": [{"type": "Linker", "fields": {"m_Partner": "B"}}], "children": [{"name": "B"}]})",
-         "test.json: objects/A/components/Linker/m_Partner: object 'B' has no component of the referenced type"},
+         "test.json: objects/A/components/Linker/m_Partner: object 'B' has no component of the referenced "
+         "type"},
         {R"({"name": "A", "components": [{"type": "Linker", "fields": {"m_Steps": [1, "x"]}}]})",
          "test.json: objects/A/components/Linker/m_Steps[1]: expected a whole number, got text"},
-        {R"({"name": "A", "positon": [0, 0]})", "test.json: objects/A: unknown key 'positon' (did you mean 'position'?)"},
-        {R"({"name": "A", "tag": "Goall"})", "test.json: objects/A/tag: unknown tag 'Goall' (did you mean 'Goal'?)"},
+        {R"({"name": "A", "positon": [0, 0]})",
+         "test.json: objects/A: unknown key 'positon' (did you mean 'position'?)"},
+        {R"({"name": "A", "tag": "Goall"})",
+         "test.json: objects/A/tag: unknown tag 'Goall' (did you mean 'Goal'?)"},
         {R"({"name": "A", "layer": "Sky"})", "test.json: objects/A/layer: unknown layer 'Sky'"},
         {R"({"name": "A", "template": "prefabs/Missing"})", "content/prefabs/Missing.json: no such file"},
         {R"({"name": "A", "template": "prefabs/Loop"})", "content/prefabs/Loop.json: includes itself"},
@@ -186,8 +197,9 @@ TEST_F(TemplateTest, ReloadTearsDownTheOldSceneAndKeepsStatics) {
     static int s_SurvivesReload = 0;
     keldra::testing::CallLog log;
     keldra::testing::Recorder::Register();
-    m_Content.Write("scenes/Recorded.json",
-                    R"({"objects": [{"name": "Manager", "components": [{"type": "Recorder", "fields": {"m_Label": "M"}}]}]})");
+    m_Content.Write(
+        "scenes/Recorded.json",
+        R"({"objects": [{"name": "Manager", "components": [{"type": "Recorder", "fields": {"m_Label": "M"}}]}]})");
     keldra::testing::Recorder::s_Log = &log;
     ASSERT_TRUE(m_Runtime->LoadScene("Recorded"));
     s_SurvivesReload = 42;
@@ -197,7 +209,7 @@ TEST_F(TemplateTest, ReloadTearsDownTheOldSceneAndKeepsStatics) {
     m_Runtime->Frame(1.0 / 60);
     keldra::testing::Recorder::s_Log = nullptr;
     EXPECT_EQ(log.calls, (std::vector<std::string>{"M.FixedUpdate", "M.Update", "M.LateUpdate", "M.OnDisable",
-                                                    "M.OnDestroy", "M.Awake", "M.OnEnable"}));
+                                                   "M.OnDestroy", "M.Awake", "M.OnEnable"}));
     EXPECT_EQ(s_SurvivesReload, 42);
     EXPECT_EQ(m_Runtime->GetScene().ObjectCount(), 1u);
 

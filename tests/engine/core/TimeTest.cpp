@@ -58,7 +58,7 @@ TEST(TimerTest, ScaledAndRealTimersUnderSlowMotionAndFreeze) {
         int expectedFrame;  // frame on which a 0.5 s timer fires; -1: not within 600 frames
     };
     const Case cases[] = {
-        {1.0f, TimeKind::SCALED, 30}, {1.0f, TimeKind::REAL, 30},  {0.05f, TimeKind::SCALED, 600},
+        {1.0f, TimeKind::SCALED, 30}, {1.0f, TimeKind::REAL, 30},   {0.05f, TimeKind::SCALED, 600},
         {0.05f, TimeKind::REAL, 30},  {0.0f, TimeKind::SCALED, -1}, {0.0f, TimeKind::REAL, 30},
     };
     for (const Case& c : cases) {
@@ -69,7 +69,8 @@ TEST(TimerTest, ScaledAndRealTimersUnderSlowMotionAndFreeze) {
         int frame = 0;
         runtime.Timers().Start(owner, 0.5, c.kind, [&] { firedOn = frame; });
         for (frame = 1; frame <= 600 && firedOn < 0; ++frame) runtime.Frame(FRAME);
-        EXPECT_EQ(firedOn, c.expectedFrame) << "scale " << c.timeScale << " kind " << static_cast<int>(c.kind);
+        EXPECT_EQ(firedOn, c.expectedFrame)
+            << "scale " << c.timeScale << " kind " << static_cast<int>(c.kind);
     }
 }
 

@@ -82,7 +82,8 @@ TEST_F(TransformTest, ChangeCounterSeesMovesThroughParents) {
 }
 
 TEST(QuatTest, EulerAnglesRoundTrip) {
-    const Vec3 cases[] = {{0, 0, 0}, {0, 0, 90}, {0, 0, 270}, {30, 0, 0}, {0, 45, 0}, {10, 20, 30}, {300, 100, 5}};
+    const Vec3 cases[] = {{0, 0, 0},  {0, 0, 90},   {0, 0, 270},  {30, 0, 0},
+                          {0, 45, 0}, {10, 20, 30}, {300, 100, 5}};
     for (Vec3 euler : cases) {
         Quat q = Quat::Euler(euler);
         Quat back = Quat::Euler(q.EulerAngles());

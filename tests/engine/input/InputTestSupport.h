@@ -6,11 +6,16 @@ namespace keldra::engine {
 
 inline const char* PhaseName(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::BEGAN: return "BEGAN";
-        case TouchPhase::MOVED: return "MOVED";
-        case TouchPhase::STATIONARY: return "STATIONARY";
-        case TouchPhase::ENDED: return "ENDED";
-        case TouchPhase::CANCELED: return "CANCELED";
+        case TouchPhase::BEGAN:
+            return "BEGAN";
+        case TouchPhase::MOVED:
+            return "MOVED";
+        case TouchPhase::STATIONARY:
+            return "STATIONARY";
+        case TouchPhase::ENDED:
+            return "ENDED";
+        case TouchPhase::CANCELED:
+            return "CANCELED";
     }
     return "?";
 }

@@ -166,8 +166,9 @@ TEST_P(PainterTest, LoadedImagesAreCachedByPath) {
 TEST_P(PainterTest, SvgImagesLoadAtTheirOwnSize) {
     keldra::testing::TempFolder folder;
     const std::filesystem::path file = folder / "painter_leaf.svg";
-    std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
-                        << R"(<rect width="10" height="10" fill="#ff0000"/><rect x="10" width="10" height="10" fill="#0000ff"/></svg>)";
+    std::ofstream(file)
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
+        << R"(<rect width="10" height="10" fill="#ff0000"/><rect x="10" width="10" height="10" fill="#0000ff"/></svg>)";
     auto texture = GetPainter().LoadTexture(file.string());
     std::filesystem::remove(file);
     ASSERT_TRUE(texture) << texture.ErrorMessage();

@@ -65,8 +65,8 @@ std::array<uint32_t, 2> PngSize(const fs::path& file) {
     const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (!std::equal(std::begin(signature), std::end(signature), header.begin())) return {0, 0};
     auto word = [&header](size_t at) {
-        return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) | (uint32_t{header[at + 2]} << 8) |
-               uint32_t{header[at + 3]};
+        return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) |
+               (uint32_t{header[at + 2]} << 8) | uint32_t{header[at + 3]};
     };
     return {word(16), word(20)};
 }
@@ -216,7 +216,8 @@ TEST_F(ContentTest, GoalsHaveTheirSwitchCounterAndIceShards) {
         ASSERT_NE(component, nullptr);
         ASSERT_TRUE(component->m_ButtonRenderer);
         EXPECT_NE(component->m_ButtonRenderer->GetGameObject().GetComponent<CollisionSwitch>(), nullptr);
-        EXPECT_NE(component->m_ButtonRenderer->GetGameObject().GetComponent<engine::BoxCollider2D>(), nullptr);
+        EXPECT_NE(component->m_ButtonRenderer->GetGameObject().GetComponent<engine::BoxCollider2D>(),
+                  nullptr);
         ASSERT_TRUE(component->iceController);
         EXPECT_EQ(component->iceController->ice_crush.size(), 3u);
         for (auto& shard : component->iceController->ice_crush) EXPECT_TRUE(shard);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/SilentAudioBackend.h"
 #include "engine/audio/AudioTestSupport.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Runtime.h"
 #include "game/GameComponents.h"
 #include "game/core/AudioSystem.h"
@@ -19,25 +19,30 @@ protected:
         RegisterGameComponents();
         // A tenth of a second of sound at 22050 Hz.
         keldra::testing::WriteWav(m_Content / "sounds/click.wav", 22050, 1, 2205);
-        m_Content.Write("sounds/banks/se_button.json", R"({"m_AudioClip": "sounds/click.wav", "m_Volume": 1})");
-        m_Content.Write("sounds/other/se_button.json", R"({"m_AudioClip": "sounds/click.wav", "m_Volume": 0.2})");
+        m_Content.Write("sounds/banks/se_button.json",
+                        R"({"m_AudioClip": "sounds/click.wav", "m_Volume": 1})");
+        m_Content.Write("sounds/other/se_button.json",
+                        R"({"m_AudioClip": "sounds/click.wav", "m_Volume": 0.2})");
         m_Content.Write("sounds/banks/se_get.json",
                         R"({"m_AudioClip": "sounds/click.wav", "m_Volume": 0.8, "m_Pitch": 2})");
         m_Runtime = std::make_unique<engine::Runtime>(engine::RuntimeOptions{m_Content.Path()});
-        m_Device = &m_Runtime->AddSystem(std::make_unique<engine::AudioDevice>(*m_Runtime, engine::AudioOutput::SILENT));
+        m_Device = &m_Runtime->AddSystem(
+            std::make_unique<engine::AudioDevice>(*m_Runtime, engine::AudioOutput::SILENT));
     }
     void TearDown() override { AudioSystem::DestroyInstance(); }
 
     AudioSystem& Build(const std::string& banks) {
         auto parsed = m_Runtime->Templates().ParseText(
-            R"({"name": "Audio", "components": [{"type": "AudioSystem", "fields": {"m_StartupBanks": )" + banks + "}}]}",
+            R"({"name": "Audio", "components": [{"type": "AudioSystem", "fields": {"m_StartupBanks": )" +
+                banks + "}}]}",
             "main.json");
         EXPECT_TRUE(parsed) << parsed.ErrorMessage();
         return *engine::Instantiate(m_Runtime->GetScene(), *parsed.Value()).GetComponent<AudioSystem>();
     }
     size_t SoundObjects() {
         size_t count = 0;
-        for (auto* controller : m_Runtime->GetScene().FindObjectsOfType<AudioSourceController>()) count += controller ? 1 : 0;
+        for (auto* controller : m_Runtime->GetScene().FindObjectsOfType<AudioSourceController>())
+            count += controller ? 1 : 0;
         return count;
     }
 
@@ -97,7 +102,8 @@ namespace {
 
 TEST(SoundContentTest, EveryNamedSoundHasABankWhoseClipLoads) {
     engine::Runtime runtime;  // the shipped content folder
-    auto& device = runtime.AddSystem(std::make_unique<engine::AudioDevice>(runtime, engine::AudioOutput::SILENT));
+    auto& device =
+        runtime.AddSystem(std::make_unique<engine::AudioDevice>(runtime, engine::AudioOutput::SILENT));
     for (const char* name : AudioNameDefinition::ALL) {
         auto bank = runtime.Templates().LoadAsset<AudioBank>(std::string("sounds/banks/") + name);
         ASSERT_TRUE(bank) << bank.ErrorMessage();

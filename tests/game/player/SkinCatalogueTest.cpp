@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/player/SkinListSetup.h"
-#include "tests/game/player/PlayerTestSupport.h"
 #include "support/TempFolder.h"
+#include "tests/game/player/PlayerTestSupport.h"
 
 namespace keldra::testing {
 namespace {

@@ -55,8 +55,8 @@ TEST(LocalPushNotificationTest, TwoLaunchesLeaveFiveRemindersFromTheLatest) {
     LocalPushNotification::InitNotification();
     LocalPushNotification::InitNotification();
     EXPECT_EQ(phone.Notifications().scheduled.size(), 5u);
-    EXPECT_EQ(phone.Notifications().log,
-              (std::vector<std::string>{"cancel scheduled", "cancel shown", "cancel scheduled", "cancel shown"}));
+    EXPECT_EQ(phone.Notifications().log, (std::vector<std::string>{"cancel scheduled", "cancel shown",
+                                                                   "cancel scheduled", "cancel shown"}));
     ASSERT_FALSE(phone.Notifications().channels.empty());
     EXPECT_EQ(phone.Notifications().channels.back().id, "channelId");
     EXPECT_EQ(phone.Notifications().channels.back().name, "Keldra");

@@ -27,7 +27,8 @@ protected:
         canvas.SetScreenSize({540, 960});
         m_Runtime.AddSystem(std::make_unique<engine::PhysicsWorld>());
         m_Runtime.AddSystem(std::make_unique<engine::TweenSystem>(m_Runtime));
-        m_Audio = &m_Runtime.AddSystem(std::make_unique<engine::AudioDevice>(m_Runtime, engine::AudioOutput::SILENT));
+        m_Audio = &m_Runtime.AddSystem(
+            std::make_unique<engine::AudioDevice>(m_Runtime, engine::AudioOutput::SILENT));
         ASSERT_TRUE(m_Runtime.LoadScene("Main"));
     }
 
@@ -56,7 +57,8 @@ TEST_F(ShowcaseTest, BallsKeepTheirEnergyBetweenTheWalls) {
     std::vector<engine::Rigidbody2D*> balls;
     for (auto* launcher : m_Runtime.GetScene().FindObjectsOfType<ShowcaseLauncher>())
         balls.push_back(launcher->GetComponent<engine::Rigidbody2D>());
-    ASSERT_EQ(balls.size(), 12u) << m_Runtime.GetScene().ObjectCount() << " objects, roots " << m_Runtime.GetScene().RootObjects().size();
+    ASSERT_EQ(balls.size(), 12u) << m_Runtime.GetScene().ObjectCount() << " objects, roots "
+                                 << m_Runtime.GetScene().RootObjects().size();
     for (int i = 0; i < 600; ++i) m_Runtime.Frame(FRAME);
     float energy = 0;
     for (auto* ball : balls) energy += ball->Velocity().SquaredLength();

@@ -27,10 +27,11 @@ protected:
         list("A", 5);
         list("B", 2);
         m_Runtime = std::make_unique<engine::Runtime>(engine::RuntimeOptions{m_Content.Path()});
-        auto parsed = m_Runtime->Templates().ParseText(R"({"name": "Assets", "components": [{"type": "AssetManager",
+        auto parsed =
+            m_Runtime->Templates().ParseText(R"({"name": "Assets", "components": [{"type": "AssetManager",
             "fields": {"m_StageListSetup": "stages/lists/F", "m_StageListSetupAfter": "stages/lists/A",
                        "m_BossStageListSetup": "stages/lists/B"}}]})",
-                                                       "main.json");
+                                             "main.json");
         ASSERT_TRUE(parsed) << parsed.ErrorMessage();
         m_Assets = engine::Instantiate(m_Runtime->GetScene(), *parsed.Value()).GetComponent<AssetManager>();
     }
@@ -48,7 +49,7 @@ TEST_F(AssetManagerTest, LevelsMapToOrdinaryAndBossStages) {
         int index;
         const char* stage;
     };
-    const Row rows[] = {{0, "F0"}, {4, "F4"}, {5, "B0"},  {6, "F5"},  {10, "F9"}, {11, "B1"},
+    const Row rows[] = {{0, "F0"},  {4, "F4"},  {5, "B0"},  {6, "F5"},  {10, "F9"}, {11, "B1"},
                         {12, "A0"}, {16, "A4"}, {17, "B0"}, {18, "F0"}, {23, "B1"}};
     for (const Row& row : rows) EXPECT_EQ(StageAt(row.index), row.stage) << "index " << row.index;
     EXPECT_EQ(m_Assets->CalcStageIndex(12), 10);
@@ -61,7 +62,8 @@ TEST_F(AssetManagerTest, LabelsAndWorlds) {
         int level;
         const char* label;
     };
-    const Row rows[] = {{1, "Level 1"}, {5, "Level 5"}, {6, "Boss 1"}, {7, "Level 6"}, {12, "Boss 2"}, {13, "Level 11"}};
+    const Row rows[] = {{1, "Level 1"}, {5, "Level 5"}, {6, "Boss 1"},
+                        {7, "Level 6"}, {12, "Boss 2"}, {13, "Level 11"}};
     for (const Row& row : rows) EXPECT_EQ(m_Assets->GetStageTex(row.level), row.label);
     EXPECT_EQ(m_Assets->GetNowWorld(17), 0);
     EXPECT_EQ(m_Assets->GetNowWorld(18), 1);

@@ -78,7 +78,8 @@ TEST(GoldenSimulationTest, FixtureStagePlaysTheSameEveryTime) {
     AssetManager::GetInstance()->m_StageListSetupAfter = nullptr;
 
     auto solution = StageSolution::ParseAsset(
-        nlohmann::json::parse(R"({"strokes": [{"frame": 120, "from": [-1.5, 3], "to": [1.5, 4.2], "frames": 10}],
+        nlohmann::json::parse(
+            R"({"strokes": [{"frame": 120, "from": [-1.5, 3], "to": [1.5, 4.2], "frames": 10}],
                                   "holds": [{"from": 20, "to": 300}]})"),
         {"golden", "golden.json", nullptr});
     ASSERT_TRUE(solution) << solution.ErrorMessage();

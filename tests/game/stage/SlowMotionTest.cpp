@@ -48,8 +48,8 @@ TEST(EaseUtilityTest, CurvesFromATable) {
         float expected;
     };
     const Row rows[] = {
-        {0.5f, EaseUtility::TYPE::IN_QUADRATIC, 0.25f}, {0.5f, EaseUtility::TYPE::OUT_QUADRATIC, 0.75f},
-        {1.5f, EaseUtility::TYPE::OUT_QUADRATIC, 1.0f}, {-1.0f, EaseUtility::TYPE::IN_QUADRATIC, 0.0f},
+        {0.5f, EaseUtility::TYPE::IN_QUADRATIC, 0.25f},  {0.5f, EaseUtility::TYPE::OUT_QUADRATIC, 0.75f},
+        {1.5f, EaseUtility::TYPE::OUT_QUADRATIC, 1.0f},  {-1.0f, EaseUtility::TYPE::IN_QUADRATIC, 0.0f},
         {0.5f, static_cast<EaseUtility::TYPE>(7), 0.0f},
     };
     for (const Row& row : rows) EXPECT_FLOAT_EQ(EaseUtility::Ease(row.t, row.type), row.expected) << row.t;

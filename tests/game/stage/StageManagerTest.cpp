@@ -10,12 +10,14 @@ namespace {
 class StageManagerTest : public testing::StageObjectFixture {
 protected:
     StageManagerTest() {
-        const char* stage = R"({"name": "Stage", "components": [{"type": "StageInstance", "fields": {"m_TutorialLevel": 3}}],
+        const char* stage =
+            R"({"name": "Stage", "components": [{"type": "StageInstance", "fields": {"m_TutorialLevel": 3}}],
             "children": [{"template": "prefabs/Spring", "name": "Spring", "position": [0, -6]},
                          {"template": "prefabs/Goal", "name": "GoalA", "position": [-2, 5]},
                          {"template": "prefabs/Goal", "name": "GoalB", "position": [2, 5]}]})";
         for (int i = 0; i < 3; ++i) m_Content.Write("stages/S" + std::to_string(i) + ".json", stage);
-        m_Content.Write("stages/lists/First.json", R"({"m_StageList": ["stages/S0", "stages/S1", "stages/S2"]})");
+        m_Content.Write("stages/lists/First.json",
+                        R"({"m_StageList": ["stages/S0", "stages/S1", "stages/S2"]})");
         m_Content.Write("stages/lists/Boss.json", R"({"m_StageList": ["stages/S0"]})");
         m_Content.Write("prefabs/Assets.json", R"({"name": "Assets", "components": [{"type": "AssetManager",
             "fields": {"m_StageListSetup": "stages/lists/First", "m_BossStageListSetup": "stages/lists/Boss",

@@ -8,7 +8,8 @@ namespace keldra {
 namespace {
 
 engine::Result<StageSolution> Parse(const char* text) {
-    return StageSolution::ParseAsset(nlohmann::json::parse(text), {"s1", "content/stages/solutions/s1.json", nullptr});
+    return StageSolution::ParseAsset(nlohmann::json::parse(text),
+                                     {"s1", "content/stages/solutions/s1.json", nullptr});
 }
 
 TEST(StageSolutionTest, StrokesAndHoldsReadBack) {
@@ -29,10 +30,14 @@ TEST(StageSolutionTest, MistakesNameTheFileAndTheEntry) {
         const char* message;
     };
     const Row rows[] = {
-        {R"({"strokes": [{"frame": 1, "from": [0, 0]}]})", "strokes[0]: needs \"frame\", \"from\" and \"to\""},
-        {R"({"strokes": [{"frame": -1, "from": [0, 0], "to": [1, 1]}]})", "strokes[0]/frame: expected a frame number"},
-        {R"({"strokes": [{"frame": 1, "from": [0], "to": [1, 1]}]})", "strokes[0]/from: expected a world point"},
-        {R"({"strokes": [{"frame": 1, "from": [0, 0], "to": [1, 1], "speed": 2}]})", "strokes[0]: unknown key 'speed'"},
+        {R"({"strokes": [{"frame": 1, "from": [0, 0]}]})",
+         "strokes[0]: needs \"frame\", \"from\" and \"to\""},
+        {R"({"strokes": [{"frame": -1, "from": [0, 0], "to": [1, 1]}]})",
+         "strokes[0]/frame: expected a frame number"},
+        {R"({"strokes": [{"frame": 1, "from": [0], "to": [1, 1]}]})",
+         "strokes[0]/from: expected a world point"},
+        {R"({"strokes": [{"frame": 1, "from": [0, 0], "to": [1, 1], "speed": 2}]})",
+         "strokes[0]: unknown key 'speed'"},
         {R"({"holds": [{"from": 20, "to": 10}]})", "holds[0]: \"to\" must come after \"from\""},
         {R"({"hold": []})", "unknown key 'hold'"},
     };

@@ -24,7 +24,8 @@ protected:
         engine::Color before = background.m_Renderer->GetSharedMaterial().GetColor("_Color");
         background.SetRandomColor();
         engine::Color after = background.m_Renderer->GetSharedMaterial().GetColor("_Color");
-        if (background.m_Renderer->GetMaterial().GetColor("_Color") != before) after = background.m_Renderer->GetMaterial().GetColor("_Color");
+        if (background.m_Renderer->GetMaterial().GetColor("_Color") != before)
+            after = background.m_Renderer->GetMaterial().GetColor("_Color");
         Scene().Destroy(background.GetGameObject());
         UserDataManager::DestroyInstance();
         Step();
@@ -49,7 +50,8 @@ TEST_F(StageVisualsTest, ConfettiFiresInPairsAndASecondPlayRestarts) {
     engine::GameObject& object = Scene().CreateObject("Confetti");
     auto& effect = object.AddComponent<GameClearParticleEffect>();
     for (int i = 0; i < 4; ++i) {
-        auto& burst = Scene().CreateObject("Burst", &object.GetTransform()).AddComponent<engine::ParticleBurst>();
+        auto& burst =
+            Scene().CreateObject("Burst", &object.GetTransform()).AddComponent<engine::ParticleBurst>();
         burst.m_Lifetime = {5, 5};
         effect.effects.emplace_back(burst);
     }
