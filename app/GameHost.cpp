@@ -15,8 +15,8 @@
 #include "engine/ui/CanvasSystem.h"
 #include "game/GameComponents.h"
 #include "game/stage/AssetManager.h"
-#include "game/stage/StageBench.h"
-#include "game/stage/StageSolution.h"
+#include "game/stage/bench/StageBench.h"
+#include "game/stage/bench/StageSolution.h"
 
 namespace keldra::app {
 

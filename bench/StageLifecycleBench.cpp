@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/GameHost.h"
-#include "game/stage/StageBench.h"
+#include "game/stage/bench/StageBench.h"
 #include "game/stage/StageManager.h"
 
 namespace keldra {

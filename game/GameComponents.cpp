@@ -17,7 +17,7 @@
 #include "game/stage/SlowManager.h"
 #include "game/stage/StageComponents.h"
 #include "game/stage/StageObjectComponents.h"
-#include "game/stage/TiledStageLoader.h"
+#include "game/stage/importer/TiledStageLoader.h"
 
 namespace keldra {
 

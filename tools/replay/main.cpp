@@ -10,8 +10,8 @@
 #include "app/GameHost.h"
 #include "engine/core/Log.h"
 #include "game/stage/AssetManager.h"
-#include "game/stage/StageBench.h"
-#include "game/stage/StageSolution.h"
+#include "game/stage/bench/StageBench.h"
+#include "game/stage/bench/StageSolution.h"
 
 namespace {
 

@@ -49,7 +49,7 @@ inline void WriteText(const std::filesystem::path& file, const std::string& text
 
 // A small OGG Vorbis file made for these tests: a quarter of a second of tone, mono, 22050 Hz.
 inline std::filesystem::path OggFixture() {
-    return std::filesystem::path(__FILE__).parent_path() / "fixtures" / "quarter_second.ogg";
+    return std::filesystem::path(KELDRA_TEST_DIR) / "engine/audio/fixtures/quarter_second.ogg";
 }
 
 }  // namespace keldra::testing

@@ -21,8 +21,8 @@
 #include "game/stage/AssetManager.h"
 #include "game/stage/Ball.h"
 #include "game/stage/BallManager.h"
-#include "game/stage/StageBench.h"
-#include "game/stage/StageSolution.h"
+#include "game/stage/bench/StageBench.h"
+#include "game/stage/bench/StageSolution.h"
 
 namespace keldra {
 namespace {

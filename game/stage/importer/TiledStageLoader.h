@@ -16,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Result.h"
-#include "game/stage/StageTypes.h"
+#include "game/stage/importer/StageTypes.h"
 
 namespace keldra {
 

@@ -1,4 +1,4 @@
-#include "game/stage/TiledStageLoader.h"
+#include "game/stage/importer/TiledStageLoader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Template.h"
-#include "game/stage/TiledMap.h"
+#include "game/stage/importer/TiledMap.h"
 
 namespace keldra {
 

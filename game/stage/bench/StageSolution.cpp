@@ -1,4 +1,4 @@
-#include "game/stage/StageSolution.h"
+#include "game/stage/bench/StageSolution.h"
 
 #include <algorithm>
 

@@ -19,8 +19,8 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "game/GameComponents.h"
-#include "game/stage/StageTypes.h"
-#include "game/stage/TiledStageLoader.h"
+#include "game/stage/importer/StageTypes.h"
+#include "game/stage/importer/TiledStageLoader.h"
 
 namespace keldra {
 namespace {
@@ -69,7 +69,7 @@ void RegisterStandIns() {
 
 // A content folder with its own types.json, prefabs and a map saved as the editor saves one.
 std::filesystem::path FixtureContent() {
-    return std::filesystem::path(__FILE__).parent_path() / "fixtures" / "tiled";
+    return std::filesystem::path(KELDRA_TEST_DIR) / "game/stage/importer/fixtures/tiled";
 }
 
 const StageTypes& FixtureTypes() {

@@ -12,7 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Template.h"
-#include "game/stage/StageBench.h"
+#include "game/stage/bench/StageBench.h"
 
 namespace keldra {
 

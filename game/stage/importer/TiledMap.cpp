@@ -1,4 +1,4 @@
-#include "game/stage/TiledMap.h"
+#include "game/stage/importer/TiledMap.h"
 
 #include <cctype>
 #include <cmath>

@@ -18,7 +18,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
-#include "game/stage/TiledMap.h"
+#include "game/stage/importer/TiledMap.h"
 
 namespace keldra {
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/stage/StageSolution.h"
+#include "game/stage/bench/StageSolution.h"
 
 namespace keldra {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/stage/StageTypes.h"
+#include "game/stage/importer/StageTypes.h"
 
 #include <algorithm>
 #include <cmath>

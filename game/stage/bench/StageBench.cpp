@@ -1,4 +1,4 @@
-#include "game/stage/StageBench.h"
+#include "game/stage/bench/StageBench.h"
 
 #include <cstdio>
 
