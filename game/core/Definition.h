@@ -2,7 +2,7 @@
 // Constants shared by several parts of the game.
 #include <string_view>
 
-#include "game/player/SkinTypes.h"
+#include "game/core/SkinTypes.h"
 
 namespace keldra {
 

@@ -12,7 +12,7 @@
 #include "engine/core/Object.h"
 #include "game/core/Singleton.h"
 #include "game/player/SkinListSetup.h"
-#include "game/player/SkinTypes.h"
+#include "game/core/SkinTypes.h"
 
 namespace keldra {
 

@@ -16,7 +16,7 @@
 #include "engine/platform/DateTime.h"
 #include "game/core/Singleton.h"
 #include "game/player/AbTestType.h"
-#include "game/player/SkinTypes.h"
+#include "game/core/SkinTypes.h"
 
 namespace keldra::engine {
 class SettingsStore;
