@@ -16,11 +16,6 @@ using nlohmann::json;
 
 namespace {
 
-std::string DidYouMean(std::string_view wrong, const std::vector<std::string>& known) {
-    std::string close = ClosestName(wrong, known);
-    return close.empty() ? std::string() : " (did you mean '" + close + "'?)";
-}
-
 std::string FormatNumber(float number) {
     std::ostringstream out;
     out << number;

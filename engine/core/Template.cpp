@@ -15,41 +15,7 @@ namespace keldra::engine {
 
 using nlohmann::json;
 
-std::string ClosestName(std::string_view wrong, const std::vector<std::string>& known) {
-    // Edit distance; a hint only helps when the names are close.
-    auto distance = [](std::string_view a, std::string_view b) {
-        std::vector<size_t> row(b.size() + 1);
-        for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-        for (size_t i = 1; i <= a.size(); ++i) {
-            size_t diagonal = row[0];
-            row[0] = i;
-            for (size_t j = 1; j <= b.size(); ++j) {
-                size_t above = row[j];
-                size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-                row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + cost});
-                diagonal = above;
-            }
-        }
-        return row[b.size()];
-    };
-    std::string best;
-    size_t bestDistance = std::max<size_t>(2, wrong.size() / 3) + 1;
-    for (const std::string& candidate : known) {
-        size_t d = distance(wrong, candidate);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = candidate;
-        }
-    }
-    return best;
-}
-
 namespace {
-std::string DidYouMean(std::string_view wrong, const std::vector<std::string>& known) {
-    std::string close = ClosestName(wrong, known);
-    return close.empty() ? std::string() : " (did you mean '" + close + "'?)";
-}
-
 const std::vector<std::string> NODE_KEYS = {"name",     "template", "active", "tag",        "layer",
                                             "position", "rotation", "scale",  "components", "children"};
 const std::vector<std::string> COMPONENT_KEYS = {"type", "enabled", "fields"};

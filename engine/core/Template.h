@@ -28,6 +28,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Result.h"
@@ -195,8 +196,5 @@ struct FieldCodec<AssetPtr<T>> {
         return Constant(loaded.Value());
     }
 };
-
-// The closest known name, for "did you mean" hints; empty when nothing is close.
-std::string ClosestName(std::string_view wrong, const std::vector<std::string>& known);
 
 }  // namespace keldra::engine

@@ -27,9 +27,7 @@ Error UnknownName(std::string_view file, const std::string& field, std::string_v
                   const std::string& name, const std::vector<std::string>& known) {
     std::string message =
         std::string(file) + ": " + field + ": unknown " + std::string(what) + " '" + name + "'";
-    std::string closest = ClosestName(name, known);
-    if (!closest.empty()) message += " (did you mean '" + closest + "'?)";
-    return Error{message};
+    return Error{message + DidYouMean(name, known)};
 }
 
 Result<int> ParseIterations(const nlohmann::json& json, std::string_view file, const std::string& field) {

@@ -625,9 +625,7 @@ private:
     engine::Status CheckTypeNames(const std::vector<std::string>& names, const std::string& where) const {
         for (const std::string& name : names) {
             if (m_Types.FindType(name) != nullptr) continue;
-            std::string close = engine::ClosestName(name, m_Types.TypeNames());
-            return Fail(where, "unknown type '" + name + "'" +
-                                   (close.empty() ? "" : " (did you mean '" + close + "'?)"));
+            return Fail(where, "unknown type '" + name + "'" + engine::DidYouMean(name, m_Types.TypeNames()));
         }
         return {};
     }

@@ -14,6 +14,7 @@
 
 namespace keldra {
 
+using engine::DidYouMean;
 using nlohmann::json;
 
 namespace {
@@ -48,11 +49,6 @@ std::string FormatNumber(double value) {
     std::ostringstream text;
     text << value;
     return text.str();
-}
-
-std::string DidYouMean(std::string_view wrong, const std::vector<std::string>& known) {
-    std::string close = engine::ClosestName(wrong, known);
-    return close.empty() ? std::string() : " (did you mean '" + close + "'?)";
 }
 
 // "x, y" (spaces or a comma between two numbers) as [x, y].
