@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
 #include "engine/core/Template.h"
 
 namespace keldra::engine {
@@ -519,9 +520,9 @@ private:
 };
 
 Result<json> ParseJsonText(std::string_view text, const std::string& label) {
-    json parsed = json::parse(text.begin(), text.end(), nullptr, false);
-    if (parsed.is_discarded()) return Error{label + ": not valid JSON"};
-    return parsed;
+    auto parsed = ParseJson(text, label);
+    if (!parsed) return parsed.GetError();
+    return parsed->Raw();
 }
 
 }  // namespace

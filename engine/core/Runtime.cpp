@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace keldra::engine {
@@ -17,12 +18,13 @@ void LoadProjectNames(const std::filesystem::path& contentRoot, TagsAndLayers& n
     if (!file) return;  // a content folder without project settings uses the built-in names
     std::stringstream text;
     text << file.rdbuf();
-    nlohmann::json project = nlohmann::json::parse(text.str(), nullptr, false);
-    if (project.is_discarded()) {
-        LogError("content/project.json: not valid JSON; using the built-in tags and layers");
+    auto project = ParseJson(text.str(), "content/project.json");
+    if (!project) {
+        LogError(project.ErrorMessage(), "; using the built-in tags and layers");
         return;
     }
-    if (Status status = names.Load(project, "content/project.json"); !status) LogError(status.ErrorMessage());
+    if (Status status = names.Load(project->Raw(), "content/project.json"); !status)
+        LogError(status.ErrorMessage());
 }
 }  // namespace
 

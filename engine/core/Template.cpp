@@ -314,11 +314,9 @@ TemplateLibrary::TemplateLibrary(std::filesystem::path contentRoot, const TagsAn
 
 namespace {
 Result<json> ParseJsonText(std::string_view text, const std::string& label) {
-    try {
-        return json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& error) {
-        return Error{label + ": not valid JSON (" + error.what() + ")"};
-    }
+    auto parsed = ParseJson(text, label);
+    if (!parsed) return parsed.GetError();
+    return parsed->Raw();
 }
 
 std::string StemOf(std::string_view name) {

@@ -1,5 +1,7 @@
 #include "engine/input/ScriptInputSource.h"
 
+#include "engine/core/Json.h"
+
 #include <SDL_keyboard.h>
 
 #include <algorithm>
@@ -394,13 +396,9 @@ void ScriptInputSource::Feed(Input& input) {
 }
 
 Result<ScriptInputSource> ParseInputScript(std::string_view text, std::string_view fileName) {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& error) {
-        return Error{std::string(fileName) + ": not valid JSON (at byte " + std::to_string(error.byte) + ")"};
-    }
-    auto events = ScriptParser(fileName).Parse(root);
+    auto document = ParseJson(text, std::string(fileName), MAX_INPUT_SCRIPT_BYTES);
+    if (!document) return document.GetError();
+    auto events = ScriptParser(fileName).Parse(document->Raw());
     if (!events) return events.GetError();
     return ScriptInputSource(std::move(events.Value()));
 }

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
 #include "engine/core/Template.h"
 
 namespace keldra::engine {
@@ -156,9 +157,9 @@ Result<PhysicsSettings> PhysicsSettings::Load(const std::filesystem::path& path,
     std::ifstream stream(path, std::ios::binary);
     std::stringstream text;
     text << stream.rdbuf();
-    nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (json.is_discarded()) return Error{std::string(file) + ": not valid JSON"};
-    return Parse(json, file, names);
+    auto document = ParseJson(text.str(), std::string(file), MAX_SETTINGS_FILE_BYTES);
+    if (!document) return document.GetError();
+    return Parse(document->Raw(), file, names);
 }
 
 }  // namespace keldra::engine

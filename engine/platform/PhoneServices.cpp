@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace keldra::engine {
@@ -36,7 +37,9 @@ void FileNotificationService::Load() {
     if (!in) return;
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
+    auto document = ParseJson(text.str(), m_File.string());
+    static const nlohmann::json NOTHING;
+    const nlohmann::json& json = document ? document->Raw() : NOTHING;
     // The file is ours and only informative: anything unreadable starts an empty schedule.
     if (!json.is_object() || !json.contains("notifications") || !json["notifications"].is_array()) {
         if (!text.str().empty())

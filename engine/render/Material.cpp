@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace keldra::engine {
@@ -188,9 +189,9 @@ Result<MaterialPtr> MaterialLibrary::Load(std::string_view name) {
     std::stringstream text;
     text << file.rdbuf();
     if (text.str().size() > MAX_MATERIAL_FILE_BYTES) return Error{label + ": file too large for a material"};
-    nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (json.is_discarded()) return Error{label + ": not valid JSON"};
-    auto material = Material::FromJson(json, label, std::string(name));
+    auto document = ParseJson(text.str(), label, MAX_MATERIAL_FILE_BYTES);
+    if (!document) return document.GetError();
+    auto material = Material::FromJson(document->Raw(), label, std::string(name));
     if (!material) return material.GetError();
     auto shared = std::make_shared<Material>(std::move(material.Value()));
     m_Cache.emplace(std::string(name), shared);

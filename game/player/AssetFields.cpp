@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Json.h"
+
 namespace keldra {
 
 engine::Result<nlohmann::json> ReadAssetJson(const std::filesystem::path& file) {
@@ -16,9 +18,9 @@ engine::Result<nlohmann::json> ReadAssetJson(const std::filesystem::path& file) 
     if (!stream) return engine::Error{label + ": cannot be opened"};
     std::ostringstream text;
     text << stream.rdbuf();
-    auto json = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded()) return engine::Error{label + ": not valid JSON"};
-    return json;
+    auto document = engine::ParseJson(text.str(), label, MAX_ASSET_FILE_BYTES);
+    if (!document) return document.GetError();
+    return document->Raw();
 }
 
 engine::Result<AssetObject> AssetObject::Open(const nlohmann::json& json, std::string file,

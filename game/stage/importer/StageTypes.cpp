@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/Json.h"
 #include "engine/core/Template.h"
 
 namespace keldra {
@@ -699,13 +700,9 @@ engine::Result<StageTypes> StageTypes::Load(const std::filesystem::path& file, c
     std::ostringstream text;
     text << stream.rdbuf();
     if (text.str().size() > MAX_MAP_BYTES) return engine::Error{label + ": too large"};
-    json document;
-    try {
-        document = json::parse(text.str());
-    } catch (const json::parse_error& error) {
-        return engine::Error{label + ": not valid JSON (" + error.what() + ")"};
-    }
-    return Parse(document, label);
+    auto document = engine::ParseJson(text.str(), label, MAX_MAP_BYTES);
+    if (!document) return document.GetError();
+    return Parse(document->Raw(), label);
 }
 
 }  // namespace keldra

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/Json.h"
 
 namespace keldra {
 
@@ -454,13 +455,9 @@ engine::Result<TiledMap> ReadTiledMap(std::string_view text, const std::string& 
         return engine::Error{label + ": " + std::to_string(text.size()) +
                              " bytes is too large for a stage map (at most " + std::to_string(MAX_MAP_BYTES) +
                              ")"};
-    json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& error) {
-        return engine::Error{label + ": not valid JSON (" + error.what() + ")"};
-    }
-    return MapReader(label).Read(root);
+    auto document = engine::ParseJson(text, label, MAX_MAP_BYTES);
+    if (!document) return document.GetError();
+    return MapReader(label).Read(document->Raw());
 }
 
 }  // namespace keldra

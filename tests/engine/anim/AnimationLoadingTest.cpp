@@ -98,7 +98,9 @@ TEST_F(AnimationLoadingTest, BadFilesNameTheFileAndTheField) {
          ClipFile(
              R"({"name": "A", "length": 1, "events": [{"time": 0.5, "method": "PingWith", "int": 1.5}]})"),
          badClip + "clips/A/events[0]/int: expected a whole number, got a number"},
-        {false, "{\"clips\": [", badClip + "not valid JSON"},
+        {false, "{\"clips\": [",
+         badClip + "not valid JSON (line 1, column 12: syntax error while parsing value - unexpected end of "
+                   "input; expected '[', '{', or a literal)"},
         {false, R"({"clip": []})", badClip + "unknown key 'clip' (did you mean 'clips'?)"},
 
         {true, Controller(R"("states": [{"name": "Idle", "clip": "Idel"}])"),

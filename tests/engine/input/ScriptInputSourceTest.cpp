@@ -153,7 +153,10 @@ TEST(ScriptInputSourceTest, BadScriptsFailWithTheFileAndTheStep) {
         const char* expected;  // the whole message after "scripts/bad.json: "
     };
     const Row rows[] = {
-        {R"([{"frame": 1,}])", "not valid JSON (at byte 14)"},
+        {R"([{"frame": 1,}])",
+         "not valid JSON (line 1, column 14: syntax error while parsing object key - unexpected '}'; "
+         "expected "
+         "string literal)"},
         {R"({"frame": 1})", "expected a list of steps, got object"},
         {"[1]", "step 0: expected an object, got number"},
         {R"([{"frame": 1}])", "step 0: a step needs one of touch, mouse, key or drag"},

@@ -118,7 +118,8 @@ TEST_F(PhysicsLayerTest, LoadsAFileAndRefusesBrokenOnes) {
     ASSERT_TRUE(good) << good.ErrorMessage();
     EXPECT_FALSE(good->LayersCollide(8, 8));
     auto broken = PhysicsSettings::Load(folder / "broken.json", "content/broken.json", m_Runtime.Names());
-    EXPECT_EQ(broken.ErrorMessage(), "content/broken.json: not valid JSON");
+    EXPECT_TRUE(broken.ErrorMessage().starts_with("content/broken.json: not valid JSON (line 1, column 17: "))
+        << broken.ErrorMessage();
     auto missing = PhysicsSettings::Load(folder / "missing.json", "content/missing.json", m_Runtime.Names());
     EXPECT_EQ(missing.ErrorMessage(), "content/missing.json: cannot read the file");
     std::filesystem::remove_all(folder);

@@ -122,8 +122,10 @@ TEST_F(MissionTest, BadSetupNamesTheFileAndTheField) {
     }
     TempFolder folder;
     folder.Write("broken.json", "{\"m_PressGoalMax\": ");
-    EXPECT_EQ(LoadMissionSetup(folder.Path() / "broken.json").ErrorMessage(),
-              (folder.Path() / "broken.json").generic_string() + ": not valid JSON");
+    std::string broken = LoadMissionSetup(folder.Path() / "broken.json").ErrorMessage();
+    EXPECT_TRUE(
+        broken.starts_with((folder.Path() / "broken.json").generic_string() + ": not valid JSON (line 1, "))
+        << broken;
     EXPECT_FALSE(LoadMissionSetup(folder.Path() / "missing.json"));
 }
 
