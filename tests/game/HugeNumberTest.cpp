@@ -15,8 +15,8 @@
 #include "game/core/AudioSystem.h"
 #include "game/player/MissionSetup.h"
 #include "game/player/SkinListSetup.h"
-#include "game/stage/StageTypes.h"
-#include "game/stage/TiledMap.h"
+#include "game/stage/importer/StageTypes.h"
+#include "game/stage/importer/TiledMap.h"
 #include "support/TempFolder.h"
 
 namespace keldra {
