@@ -121,7 +121,8 @@ void BM_BusyPortraitFrame(benchmark::State& state) {
         return;
     }
     auto runtime = std::make_unique<Runtime>();
-    RenderSystem& system = runtime->AddSystem(std::make_unique<RenderSystem>(*display.Value()));
+    RenderSystem& system =
+        runtime->AddSystem(std::make_unique<RenderSystem>(*display.Value(), runtime->ContentRoot()));
     system.Ambient().skyGradient = true;
     system.Ambient().skyHorizonColor = Color{0.9f, 0.8f, 0.6f, 1};
     BuildWorld(runtime->GetScene());

@@ -4,11 +4,13 @@
 // order in one place.
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/ContentRoot.h"
 #include "engine/core/Event.h"
 #include "engine/core/Result.h"
 #include "engine/core/Scene.h"
@@ -40,7 +42,7 @@ public:
 };
 
 struct RuntimeOptions {
-    std::filesystem::path contentRoot = KELDRA_CONTENT_DIR;
+    std::filesystem::path contentRoot = DefaultContentRoot();
 };
 
 class Runtime {
@@ -88,6 +90,10 @@ public:
     // One frame of `unscaledSeconds` of real time.
     void Frame(double unscaledSeconds);
 
+    // True the first time a topic is asked about in this runtime: a warning about something
+    // missing is given once per runtime (and so once per test), not once per frame or per object.
+    bool FirstReportOf(std::string_view topic) { return m_ReportedTopics.emplace(topic).second; }
+
     void RequestQuit() { m_QuitRequested = true; }
     bool IsQuitRequested() const { return m_QuitRequested; }
     // The app is closing / going to the background: listeners run, then every stored setting
@@ -116,6 +122,7 @@ private:
     std::unique_ptr<Scene> m_Scene;
     std::string m_PendingSceneLoad;
     std::string m_LastSceneLoadError;
+    std::set<std::string, std::less<>> m_ReportedTopics;
     bool m_QuitRequested = false;
 };
 

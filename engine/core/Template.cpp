@@ -343,7 +343,7 @@ Result<json> TemplateLibrary::ReadContentJson(std::string_view name, std::string
             text << other.rdbuf();
             std::string otherLabel = "content/" + std::string(name) + extension;
             if (fileLabel != nullptr) *fileLabel = otherLabel;
-            return convert(text.str(), otherLabel);
+            return convert(text.str(), otherLabel, m_ContentRoot);
         }
         return Error{label + ": no such file"};
     }

@@ -140,9 +140,10 @@ public:
     }
 
     // Turns the text of a file in another format into template JSON; `label` names the file
-    // in errors. Used for names with no .json file but one with the extension.
-    using SourceConverter =
-        std::function<Result<nlohmann::json>(std::string_view text, const std::string& label)>;
+    // in errors, and what else it reads comes from `contentRoot` (the library's). Used for names
+    // with no .json file but one with the extension.
+    using SourceConverter = std::function<Result<nlohmann::json>(
+        std::string_view text, const std::string& label, const std::filesystem::path& contentRoot)>;
     static void RegisterSourceConverter(std::string extension, SourceConverter converter);
 
     const std::filesystem::path& ContentRoot() const { return m_ContentRoot; }

@@ -57,9 +57,9 @@ class RenderSystem final : public EngineSystem {
 public:
     static constexpr size_t MAX_PROCEDURAL_TEXTURES = 48;
 
-    // Borrows the display, which must outlive the runtime.
-    explicit RenderSystem(Display& display,
-                          std::filesystem::path contentRoot = std::filesystem::path(KELDRA_CONTENT_DIR));
+    // Borrows the display, which must outlive the runtime. Textures are read below `contentRoot`
+    // (the runtime's).
+    RenderSystem(Display& display, std::filesystem::path contentRoot);
 
     // The render system of the component's runtime; null (and one log line per run) without one.
     static RenderSystem* Find(const Component& component);

@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ContentRoot.h"
 #include "engine/render/Painter.h"
 #include "engine/render/SoftwareRaster.h"
 
@@ -34,8 +35,9 @@ namespace keldra::engine {
 class SdlTexture;
 
 struct SdlPainterOptions {
-    // Holds DejaVuSans.ttf (regular) and DejaVuSans-Bold.ttf.
-    std::filesystem::path fontFolder = std::filesystem::path(KELDRA_CONTENT_DIR) / "fonts";
+    // Holds DejaVuSans.ttf (regular) and DejaVuSans-Bold.ttf; a front end names the one in its
+    // runtime's content folder.
+    std::filesystem::path fontFolder = DefaultContentRoot() / "fonts";
     size_t textCacheEntries = 160;
     size_t textCacheBytes = 4u << 20;
     size_t fontCacheEntries = 12;

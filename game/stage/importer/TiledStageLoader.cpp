@@ -619,24 +619,23 @@ engine::Result<json> ConvertTiledStage(std::string_view text, const std::string&
     return StageBuilder(map.Value(), types, label).Build();
 }
 
-void RegisterTiledStageFormat(const std::filesystem::path& contentRoot) {
-    // Read once, on the first map; a types file that fails is read again at the next map.
-    auto loaded = std::make_shared<std::optional<StageTypes>>();
+void RegisterTiledStageFormat() {
+    // Read once per content folder, on its first map; a types file that fails is read again at
+    // the next map.
+    auto loaded = std::make_shared<std::map<std::filesystem::path, StageTypes>>();
     engine::TemplateLibrary::RegisterSourceConverter(
         ".tmj",
-        [contentRoot, loaded](std::string_view text, const std::string& label) -> engine::Result<json> {
-            if (!loaded->has_value()) {
+        [loaded](std::string_view text, const std::string& label,
+                 const std::filesystem::path& contentRoot) -> engine::Result<json> {
+            auto known = loaded->find(contentRoot);
+            if (known == loaded->end()) {
                 auto types = StageTypes::Load(contentRoot / STAGE_TYPES_FILE,
                                               "content/" + std::string(STAGE_TYPES_FILE));
                 if (!types) return engine::Error{types.ErrorMessage() + "\n  needed by " + label};
-                *loaded = std::move(types.Value());
+                known = loaded->emplace(contentRoot, std::move(types.Value())).first;
             }
-            return ConvertTiledStage(text, label, **loaded);
+            return ConvertTiledStage(text, label, known->second);
         });
-}
-
-void RegisterTiledStageFormat() {
-    RegisterTiledStageFormat(KELDRA_CONTENT_DIR);
 }
 
 }  // namespace keldra

@@ -29,10 +29,8 @@ engine::Result<nlohmann::json> ConvertTiledStage(std::string_view text, const st
                                                  const StageTypes& types);
 
 // Registers the converter for ".tmj" files with engine::TemplateLibrary. The object types are
-// read from STAGE_TYPES_FILE under `contentRoot` when the first map is converted (and again
-// at the next map while they fail to load). Calling it again replaces the earlier registration.
-void RegisterTiledStageFormat(const std::filesystem::path& contentRoot);
-// The same for the game's own content folder.
+// read from STAGE_TYPES_FILE under the loading library's content folder when its first map is
+// converted (and again at its next map while they fail to load).
 void RegisterTiledStageFormat();
 
 }  // namespace keldra

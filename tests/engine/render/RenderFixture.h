@@ -39,7 +39,8 @@ protected:
         ASSERT_TRUE(display) << display.ErrorMessage();
         m_Display = std::move(display.Value());
         m_Runtime = std::make_unique<Runtime>();
-        m_System = &m_Runtime->AddSystem(std::make_unique<RenderSystem>(*m_Display));
+        m_System =
+            &m_Runtime->AddSystem(std::make_unique<RenderSystem>(*m_Display, m_Runtime->ContentRoot()));
     }
     void TearDown() override {
         m_Runtime.reset();  // the display must outlive everything that draws on it

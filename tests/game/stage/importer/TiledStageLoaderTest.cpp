@@ -160,11 +160,9 @@ protected:
     void SetUp() override {
         RegisterGameComponents();
         RegisterStandIns();
-        RegisterTiledStageFormat(FixtureContent());
+        // The maps' object types come from the runtime's own content folder, not the game's.
         m_Runtime = std::make_unique<engine::Runtime>(engine::RuntimeOptions{FixtureContent()});
     }
-    // Other suites load stages from the game's own content folder.
-    void TearDown() override { RegisterTiledStageFormat(); }
 
     std::unique_ptr<engine::Runtime> m_Runtime;
 };
