@@ -1,5 +1,5 @@
 #pragma once
-// Builds the game on a runtime with every engine system in frame order, for either front end:
+// Builds the game on a runtime with the game's frame (game/GameFrame.h), for either front end:
 // the window (SDL display, speakers, SDL input) or headless (offscreen display, silent audio,
 // scripted input). The front end owns the display and drives frames.
 #include <filesystem>
@@ -17,12 +17,12 @@ namespace keldra::engine {
 class CanvasSystem;
 class InputSystem;
 class InputSource;
-class PhysicsWorld;
 }  // namespace keldra::engine
 
 namespace keldra::app {
 
 struct HostSetup {
+    std::filesystem::path contentRoot;           // empty: chosen from the options (see ContentRoot.h)
     engine::Display* display = nullptr;          // borrowed; outlives the host
     engine::Vec2 screenSize{540, 960};           // the game's screen pixels
     bool speakers = false;                       // false: silent audio that still keeps time
@@ -56,7 +56,6 @@ private:
     std::filesystem::path m_DataFolder;
     engine::InputSystem* m_Input = nullptr;
     engine::CanvasSystem* m_Canvas = nullptr;
-    engine::PhysicsWorld* m_Physics = nullptr;
     engine::RenderSystem* m_Render = nullptr;
     std::string m_StageName;
 };

@@ -19,6 +19,8 @@ const char* Usage() {
            "  --frames N            frames to run (headless default 600)\n"
            "  --seed S              seed the shared random numbers\n"
            "  --data-dir DIR        where saves live (also KELDRA_DATA_DIR)\n"
+           "  --content-dir DIR     where the game's content is (also KELDRA_CONTENT_DIR; default\n"
+           "                        the content folder beside the program, else the source tree)\n"
            "  --dump-settings       print every stored setting (key, type, value) and exit\n"
            "  --scene NAME          scene to start (default Main)\n"
            "  --stage N             open level N on the stage bench (R restarts, Space holds)\n"
@@ -54,6 +56,9 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) 
         } else if (argument == "--data-dir") {
             if (!value(text) || text.empty()) return engine::Error{"--data-dir needs a folder"};
             options.dataDir = text;
+        } else if (argument == "--content-dir") {
+            if (!value(text) || text.empty()) return engine::Error{"--content-dir needs a folder"};
+            options.contentDir = text;
         } else if (argument == "--scene") {
             if (!value(text) || text.empty()) return engine::Error{"--scene needs a scene name"};
             options.scene = text;

@@ -16,6 +16,7 @@ struct Options {
     int frames = -1;  // headless: frames to run (default HEADLESS_DEFAULT_FRAMES); window: until closed
     std::optional<uint64_t> seed;
     std::optional<std::string> dataDir;
+    std::optional<std::string> contentDir;  // null: KELDRA_CONTENT_DIR, beside the program, the source tree
     std::optional<std::string> screenshot;
     std::optional<std::string> inputScript;
     std::optional<std::string> renderer;  // "software" or "gpu"

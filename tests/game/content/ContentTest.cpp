@@ -28,6 +28,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/CanvasSystem.h"
 #include "game/GameComponents.h"
+#include "game/GameFrame.h"
 #include "game/player/MissionSetup.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/SkinListSetup.h"
@@ -92,12 +93,10 @@ protected:
         EXPECT_TRUE(display) << display.ErrorMessage();
         if (display) m_Display = std::move(display.Value());
         m_Runtime = std::make_unique<engine::Runtime>(engine::RuntimeOptions{CONTENT});
-        m_Runtime->AddSystem(std::make_unique<engine::PhysicsWorld>());
-        m_Runtime->AddSystem(std::make_unique<engine::TweenSystem>(*m_Runtime));
-        m_Runtime->AddSystem(std::make_unique<engine::AnimationSystem>(*m_Runtime));
-        m_Runtime->AddSystem(std::make_unique<engine::AudioDevice>(*m_Runtime, engine::AudioOutput::SILENT));
-        m_Runtime->AddSystem(std::make_unique<engine::CanvasSystem>());
-        if (m_Display) m_Runtime->AddSystem(std::make_unique<engine::RenderSystem>(*m_Display, CONTENT));
+        GameFrameSetup setup;
+        setup.display = m_Display.get();
+        auto frame = AddGameFrame(*m_Runtime, std::move(setup));
+        EXPECT_TRUE(frame) << frame.ErrorMessage();
 
         engine::GameObject& cameraObject = m_Runtime->GetScene().CreateObject("StageCamera");
         cameraObject.SetTag("MainCamera");

@@ -9,6 +9,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/CanvasSystem.h"
 #include "game/GameComponents.h"
+#include "game/GameFrame.h"
 #include "game/showcase/Showcase.h"
 
 namespace keldra {
@@ -21,14 +22,10 @@ class ShowcaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterGameComponents();
-        m_Input = &m_Runtime.AddSystem(std::make_unique<engine::InputSystem>());
-        auto& canvas = m_Runtime.AddSystem(std::make_unique<engine::CanvasSystem>());
-        canvas.SetInput(m_Input->GetInput());
-        canvas.SetScreenSize({540, 960});
-        m_Runtime.AddSystem(std::make_unique<engine::PhysicsWorld>());
-        m_Runtime.AddSystem(std::make_unique<engine::TweenSystem>(m_Runtime));
-        m_Audio = &m_Runtime.AddSystem(
-            std::make_unique<engine::AudioDevice>(m_Runtime, engine::AudioOutput::SILENT));
+        auto frame = AddGameFrame(m_Runtime, {});
+        ASSERT_TRUE(frame) << frame.ErrorMessage();
+        m_Input = frame->input;
+        m_Audio = frame->audio;
         ASSERT_TRUE(m_Runtime.LoadScene("Main"));
     }
 

@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/GameFrame.h"
 #include "game/stage/AssetManager.h"
 #include "game/stage/DrawManager.h"
 #include "game/stage/DrawingComponents.h"
@@ -73,12 +74,15 @@ protected:
         engine::RegisterRenderComponents();
         engine::RegisterUiComponents();
         RegisterDrawingComponents();
-        m_Physics = &m_Runtime.AddSystem(std::make_unique<engine::PhysicsWorld>());
-        m_InputSystem = &m_Runtime.AddSystem(std::make_unique<engine::InputSystem>());
-        m_Feed = &m_InputSystem->SetSource(std::make_unique<HandFedInput>());
-        m_Canvases = &m_Runtime.AddSystem(std::make_unique<engine::CanvasSystem>());
-        m_Canvases->SetInput(m_InputSystem->GetInput());
-        m_Canvases->SetScreenSize({540, 960});
+        GameFrameSetup setup;
+        auto feed = std::make_unique<HandFedInput>();
+        m_Feed = feed.get();
+        setup.input = std::move(feed);
+        auto frame = AddGameFrame(m_Runtime, std::move(setup));
+        EXPECT_TRUE(frame) << frame.ErrorMessage();
+        m_Physics = frame->physics;
+        m_InputSystem = frame->input;
+        m_Canvases = frame->canvas;
         Wall::nowWallTex.clear();
     }
 

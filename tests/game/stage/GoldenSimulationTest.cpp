@@ -9,15 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/anim/AnimationSystem.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Random.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/CanvasSystem.h"
 #include "game/GameComponents.h"
+#include "game/GameFrame.h"
 #include "game/stage/AssetManager.h"
 #include "game/stage/Ball.h"
 #include "game/stage/BallManager.h"
@@ -56,14 +51,9 @@ TEST(GoldenSimulationTest, FixtureStagePlaysTheSameEveryTime) {
     RegisterGameComponents();
     engine::SharedRandom().Seed(7);
     engine::Runtime runtime;  // shipped content, stored settings in memory
-    auto& input = runtime.AddSystem(std::make_unique<engine::InputSystem>());
-    auto& canvas = runtime.AddSystem(std::make_unique<engine::CanvasSystem>());
-    canvas.SetInput(input.GetInput());
-    canvas.SetScreenSize({540, 960});
-    runtime.AddSystem(std::make_unique<engine::PhysicsWorld>());
-    runtime.AddSystem(std::make_unique<engine::TweenSystem>(runtime));
-    runtime.AddSystem(std::make_unique<engine::AnimationSystem>(runtime));
-    runtime.AddSystem(std::make_unique<engine::AudioDevice>(runtime, engine::AudioOutput::SILENT));
+    // The game's own frame, nothing drawn (drawing moves no ball).
+    auto frame = AddGameFrame(runtime, {});
+    ASSERT_TRUE(frame) << frame.ErrorMessage();
     StageBench::s_RequestedLevel = 1;
     ASSERT_TRUE(runtime.LoadScene("StageBench"));
 

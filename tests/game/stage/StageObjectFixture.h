@@ -24,6 +24,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/GameComponents.h"
+#include "game/GameFrame.h"
 #include "game/core/AudioSystem.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/SkinManager.h"
@@ -146,11 +147,10 @@ protected:
         RegisterStageObjectComponents();
         WriteContent();
         m_Runtime = std::make_unique<engine::Runtime>(engine::RuntimeOptions{m_Content.Path()});
-        m_Physics = &m_Runtime->AddSystem(std::make_unique<engine::PhysicsWorld>());
-        m_Runtime->AddSystem(std::make_unique<engine::TweenSystem>(*m_Runtime));
-        m_Runtime->AddSystem(std::make_unique<engine::AnimationSystem>(*m_Runtime));
-        m_Audio = &m_Runtime->AddSystem(
-            std::make_unique<engine::AudioDevice>(*m_Runtime, engine::AudioOutput::SILENT));
+        auto frame = AddGameFrame(*m_Runtime, {});
+        EXPECT_TRUE(frame) << frame.ErrorMessage();
+        m_Physics = frame->physics;
+        m_Audio = frame->audio;
         engine::SharedRandom().Seed(2024);
         UseRunningSwitches();
         Instantiate(ManagersTemplate());
