@@ -8,9 +8,7 @@ namespace keldra::engine {
 
 AnimationSystem* AnimatedComponent::FindSystem() const {
     AnimationSystem* system = GetRuntime().GetSystem<AnimationSystem>();
-    static bool s_Warned = false;
-    if (system == nullptr && !s_Warned) {
-        s_Warned = true;
+    if (system == nullptr && GetRuntime().FirstReportOf("no AnimationSystem")) {
         LogError("Animation: the runtime has no AnimationSystem (add one with runtime.AddSystem); '",
                  GetGameObject().Name(), "' and every other animated object stay still");
     }

@@ -77,11 +77,8 @@ void AudioDevice::ApplyListener(bool force) {
 
 AudioDevice* FindAudioDevice(const Component& component) {
     AudioDevice* device = component.GetRuntime().GetSystem<AudioDevice>();
-    static bool s_ReportedMissing = false;
-    if (device == nullptr && !s_ReportedMissing) {
+    if (device == nullptr && component.GetRuntime().FirstReportOf("no AudioDevice"))
         LogWarning("audio: the runtime has no AudioDevice; sounds are skipped");
-        s_ReportedMissing = true;
-    }
     return device;
 }
 

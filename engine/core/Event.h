@@ -2,10 +2,17 @@
 // Multicast callbacks. Listeners may be added or removed while the event is being raised:
 // a listener removed during a raise is not called afterwards, one added during a raise is
 // first called by the next raise.
+//
+// A listener added with an owner (the object whose `this` the callback uses) lives no longer
+// than the owner: once the owner is destroyed the listener is dropped without being called, as
+// timers are.
 #include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 
 namespace keldra::engine {
 
@@ -18,7 +25,18 @@ public:
 
     ListenerId Add(Callback callback) {
         ListenerId id = ++m_NextId;
-        m_Listeners.push_back({id, std::move(callback)});
+        m_Listeners.push_back({id, std::move(callback), {}, false});
+        return id;
+    }
+    // Listening on behalf of an owner already destroyed is a mistake in the caller: it is
+    // refused with an error line (and id 0, which names no listener).
+    ListenerId Add(Ref<Object> owner, Callback callback) {
+        if (!owner) {
+            LogError("Event: a listener was added for an owner that is already destroyed; it is ignored");
+            return 0;
+        }
+        ListenerId id = ++m_NextId;
+        m_Listeners.push_back({id, std::move(callback), std::move(owner), true});
         return id;
     }
 
@@ -43,15 +61,10 @@ public:
         Compact();
     }
 
-    bool IsEmpty() const {
-        for (const Listener& listener : m_Listeners) {
-            if (listener.id != 0) return false;
-        }
-        return true;
-    }
+    bool IsEmpty() const { return Count() == 0; }
     size_t Count() const {
         size_t count = 0;
-        for (const Listener& listener : m_Listeners) count += listener.id != 0 ? 1 : 0;
+        for (const Listener& listener : m_Listeners) count += listener.IsListening() ? 1 : 0;
         return count;
     }
 
@@ -60,6 +73,12 @@ public:
         const size_t count = m_Listeners.size();
         for (size_t i = 0; i < count; ++i) {
             if (m_Listeners[i].id == 0) continue;
+            if (!m_Listeners[i].IsListening()) {
+                m_Listeners[i].callback = nullptr;
+                m_Listeners[i].id = 0;
+                m_HasHoles = true;
+                continue;
+            }
             // Copy: the callback may remove itself, which clears the stored function.
             Callback callback = m_Listeners[i].callback;
             callback(args...);
@@ -85,6 +104,10 @@ private:
     struct Listener {
         ListenerId id;
         Callback callback;
+        Ref<Object> owner;
+        bool hasOwner;
+
+        bool IsListening() const { return id != 0 && (!hasOwner || owner); }
     };
 
     void Compact() {
@@ -107,6 +130,9 @@ public:
     using Callback = typename Event<Args...>::Callback;
 
     ListenerId Add(Callback callback) { return m_Event.Add(std::move(callback)); }
+    ListenerId Add(Ref<Object> owner, Callback callback) {
+        return m_Event.Add(std::move(owner), std::move(callback));
+    }
     void Remove(ListenerId id) { m_Event.Remove(id); }
     void Clear() { m_Event.Clear(); }
     bool IsEmpty() const { return m_Event.IsEmpty(); }

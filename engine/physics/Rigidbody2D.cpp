@@ -12,9 +12,7 @@ using bridge::FromBox2D;
 using bridge::ToBox2D;
 
 void WarnNoPhysicsWorld(const Component& component, std::string_view type) {
-    static bool warned = false;
-    if (warned) return;
-    warned = true;
+    if (!component.GetRuntime().FirstReportOf("no PhysicsWorld")) return;
     LogWarning(type, " on '", component.GetGameObject().Name(),
                "': this runtime has no PhysicsWorld, so physics components do nothing "
                "(add one with runtime.AddSystem)");

@@ -13,11 +13,9 @@ RenderSystem::RenderSystem(Display& display, std::filesystem::path contentRoot)
 
 RenderSystem* RenderSystem::Find(const Component& component) {
     RenderSystem* system = component.GetRuntime().GetSystem<RenderSystem>();
-    static bool reported = false;
-    if (system == nullptr && !reported) {
+    if (system == nullptr && component.GetRuntime().FirstReportOf("no RenderSystem")) {
         LogWarning("rendering: no RenderSystem in this runtime; '", component.GetGameObject().Name(),
                    "' and every other camera and renderer draw nothing");
-        reported = true;
     }
     return system;
 }

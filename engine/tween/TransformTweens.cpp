@@ -56,10 +56,9 @@ TweenHandle RotateZ(Transform& transform, float endDegrees, float duration, bool
 }  // namespace
 
 TweenSystem* FindTweenSystem(Transform& transform) {
-    TweenSystem* system = transform.GetGameObject().GetScene().GetRuntime().GetSystem<TweenSystem>();
-    static bool s_Warned = false;
-    if (system == nullptr && !s_Warned) {
-        s_Warned = true;
+    Runtime& runtime = transform.GetGameObject().GetScene().GetRuntime();
+    TweenSystem* system = runtime.GetSystem<TweenSystem>();
+    if (system == nullptr && runtime.FirstReportOf("no TweenSystem")) {
         LogError("Tween: the runtime has no TweenSystem (add one with runtime.AddSystem); tweens do nothing");
     }
     return system;

@@ -10,7 +10,7 @@ void ShowcaseLauncher::Start() {
 }
 
 void ShowcaseCounter::OnEnable() {
-    if (m_Button) m_Listener = m_Button->m_OnClick.Add([this] { Pressed(); });
+    if (m_Button) m_Listener = m_Button->m_OnClick.Add(this, [this] { Pressed(); });
 }
 
 void ShowcaseCounter::OnDisable() {

@@ -31,12 +31,12 @@ void StageInstance::InitializeStage(const std::vector<engine::Ref<Ball>>& balls)
     m_Spring = GetGameObject().GetComponentInChildren<Spring>();
     if (m_Spring) {
         m_Spring->SetBall(balls);
-        m_Spring->m_OnReleaseBall.Add([this] { m_OnReleasedBall.Raise(); });
+        m_Spring->m_OnReleaseBall.Add(this, [this] { m_OnReleasedBall.Raise(); });
     } else {
         engine::LogError("StageInstance '", GetGameObject().Name(), "': the stage has no active Spring");
     }
     for (Goal* goal : GetGameObject().GetComponentsInChildren<Goal>()) {
-        goal->m_OnPressedGoalOnce.Add([this] { m_OnPressedGoal.Raise(); });
+        goal->m_OnPressedGoalOnce.Add(this, [this] { m_OnPressedGoal.Raise(); });
     }
     // The first goal to complete clears the stage, however many there are.
     m_NumGoals = 1;
@@ -69,8 +69,8 @@ StageInstance* StageManager::CreateStage(int index) {
     BallManager* ballManager = BallManager::GetInstance();
     const std::vector<engine::Ref<Ball>>& balls =
         ballManager != nullptr ? ballManager->CreateBalls() : NO_BALLS;
-    instance->m_OnReleasedBall.Add([this] { OnReleasedBall(); });
-    instance->m_OnPressedGoal.Add([this] { OnGoalStage(); });
+    instance->m_OnReleasedBall.Add(this, [this] { OnReleasedBall(); });
+    instance->m_OnPressedGoal.Add(this, [this] { OnGoalStage(); });
     instance->InitializeStage(balls);
     m_NumGoal = instance->GetNumGoal();
     return instance;

@@ -51,7 +51,7 @@ void StageBench::BootManagers() {
     stages.m_OnReleasedBall.Add([] {
         if (DrawManager* draw = DrawManager::GetInstance()) draw->StartStage();
     });
-    stages.m_OnGoalStage.Add([this] {
+    stages.m_OnGoalStage.Add(this, [this] {
         if (m_Cleared) return;
         m_Cleared = true;
         if (DrawManager* draw = DrawManager::GetInstance()) draw->FinishStage();
