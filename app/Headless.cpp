@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "app/GameHost.h"
+#include "app/Lifecycle.h"
+#include "engine/core/ContentRoot.h"
 #include "engine/input/ScriptInputSource.h"
 #include "engine/render/OffscreenDisplay.h"
 
@@ -24,8 +26,13 @@ int RunHeadless(const Options& options) {
         if (!script) return Fail(script.ErrorMessage());
         setup.input = std::make_unique<engine::ScriptInputSource>(std::move(script.Value()));
     }
+    auto contentRoot = engine::ResolveContentRoot(options.contentDir);
+    if (!contentRoot) return Fail(contentRoot.ErrorMessage());
+    setup.contentRoot = contentRoot.Value();
     // Drawing costs little offscreen, and a headless run then exercises the same renderer.
-    auto display = engine::OffscreenDisplay::Create();
+    engine::OffscreenOptions displayOptions;
+    displayOptions.painter.fontFolder = setup.contentRoot / "fonts";
+    auto display = engine::OffscreenDisplay::Create(displayOptions);
     if (!display) return Fail(display.ErrorMessage());
     setup.display = display.Value().get();
     setup.screenSize = {540, 960};
@@ -37,12 +44,17 @@ int RunHeadless(const Options& options) {
 
     int frames = options.frames >= 0 ? options.frames : HEADLESS_DEFAULT_FRAMES;
     int ran = 0;
-    for (; ran < frames && !runtime.IsQuitRequested(); ++ran) runtime.Frame(HEADLESS_FRAME_TIME);
+    LifecycleEvents lifecycle(runtime);
+    for (; ran < frames && !runtime.IsQuitRequested(); ++ran) {
+        lifecycle.CheckSignals();
+        if (runtime.IsQuitRequested()) break;
+        runtime.Frame(HEADLESS_FRAME_TIME);
+    }
     if (options.screenshot) {
         if (engine::Status status = display.Value()->SaveScreenshot(*options.screenshot); !status)
             return Fail(status.ErrorMessage());
     }
-    runtime.NotifyQuit();
+    lifecycle.Finish();
     std::printf("keldra: headless run of scene %s: %d frames, %.2f s game time, %zu objects\n",
                 runtime.GetScene().Name().c_str(), ran, runtime.GetTime().GameTime(),
                 runtime.GetScene().ObjectCount());

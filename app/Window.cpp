@@ -6,17 +6,36 @@
 #include <cstdio>
 
 #include "app/GameHost.h"
+#include "app/Lifecycle.h"
+#include "engine/core/ContentRoot.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/render/WindowDisplay.h"
-#include "engine/store/SettingsLifecycle.h"
 
 namespace keldra::app {
 
 namespace {
+constexpr const char* HEADLESS_HINT = "run with --headless to play without a display";
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "keldra: %s\n", message.c_str());
     return 1;
+}
+
+// Without a display SDL falls back to drivers that draw nowhere ("offscreen", "dummy"), and a
+// game that nobody can see would run on as if it had hung.
+engine::Status CheckRealDisplay() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return engine::Error{std::string("no display to open the window on (") + SDL_GetError() + "); " +
+                             HEADLESS_HINT};
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver != nullptr ? driver : "";
+    // The window takes a start of its own; this one only asked.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (name == "offscreen" || name == "dummy" || name.empty())
+        return engine::Error{"no display to open the window on (SDL's video driver is '" + name + "'); " +
+                             HEADLESS_HINT};
+    return {};
 }
 
 // The input maps window coordinates into the letterboxed game area.
@@ -67,10 +86,14 @@ engine::Status SaveWindowScreenshot(const engine::WindowDisplay& display, const 
 
 int RunWindowed(const Options& options) {
     engine::SdlInputSource::DisableEventEmulation();
+    auto contentRoot = engine::ResolveContentRoot(options.contentDir);
+    if (!contentRoot) return Fail(contentRoot.ErrorMessage());
     engine::WindowOptions windowOptions;
+    windowOptions.painter.fontFolder = contentRoot.Value() / "fonts";
     if (options.renderer) windowOptions.renderer = *engine::ParseRendererChoice(*options.renderer);
+    if (engine::Status shown = CheckRealDisplay(); !shown) return Fail(shown.ErrorMessage());
     auto display = engine::WindowDisplay::Create(windowOptions);
-    if (!display) return Fail(display.ErrorMessage());
+    if (!display) return Fail(display.ErrorMessage() + "; " + HEADLESS_HINT);
     engine::WindowDisplay& window = *display.Value();
     window.BeginFrame();  // settles the letterbox before the first layout
     window.EndFrame();
@@ -78,6 +101,7 @@ int RunWindowed(const Options& options) {
     auto inputSource = std::make_unique<engine::SdlInputSource>();
     engine::SdlInputSource& sdlInput = *inputSource;
     HostSetup setup;
+    setup.contentRoot = contentRoot.Value();
     setup.display = &window;
     setup.screenSize = {static_cast<float>(window.Viewport().width),
                         static_cast<float>(window.Viewport().height)};
@@ -88,18 +112,15 @@ int RunWindowed(const Options& options) {
     GameHost& host = *created.Value();
     engine::Runtime& runtime = host.GetRuntime();
     sdlInput.SetViewport(ViewportOf(window));
-    std::printf("keldra: window renderer %s\n", window.RendererName().c_str());
 
+    LifecycleEvents lifecycle(runtime);
     uint64_t frequency = SDL_GetPerformanceFrequency();
     uint64_t previous = SDL_GetPerformanceCounter();
     for (int frame = 0; !runtime.IsQuitRequested() && (options.frames < 0 || frame < options.frames);
          ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) runtime.RequestQuit();
-            if (event.type == SDL_APP_WILLENTERBACKGROUND || event.type == SDL_APP_DIDENTERBACKGROUND)
-                runtime.NotifyBackground();
-            engine::SaveSettingsAtLifecycleEvent(runtime.Settings(), event);
+            lifecycle.Handle(event);
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 window.BeginFrame();
                 window.EndFrame();
@@ -109,6 +130,7 @@ int RunWindowed(const Options& options) {
             }
             sdlInput.HandleEvent(event);
         }
+        lifecycle.CheckSignals();
         uint64_t now = SDL_GetPerformanceCounter();
         double elapsed = static_cast<double>(now - previous) / static_cast<double>(frequency);
         previous = now;
@@ -125,7 +147,7 @@ int RunWindowed(const Options& options) {
         if (engine::Status status = SaveWindowScreenshot(window, *options.screenshot); !status)
             return Fail(status.ErrorMessage());
     }
-    runtime.NotifyQuit();
+    lifecycle.Finish();
     return 0;
 }
 

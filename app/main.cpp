@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/Headless.h"
+#include "app/Lifecycle.h"
 #include "app/Options.h"
 #include "app/Window.h"
 #include "engine/store/DataFolder.h"
@@ -33,5 +34,6 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    keldra::app::InstallQuitSignals();
     return options->headless ? keldra::app::RunHeadless(*options) : keldra::app::RunWindowed(*options);
 }
