@@ -80,12 +80,14 @@ Status Runtime::LoadScene(std::string_view name) {
 }
 
 void Runtime::RunFixedSteps() {
-    for (int step = 0; step < MAX_FIXED_STEPS_PER_FRAME && m_Time.BeginFixedStep(); ++step) {
+    int step = 0;
+    for (; step < MAX_FIXED_STEPS_PER_FRAME && m_Time.BeginFixedStep(); ++step) {
         m_Scene->RunPendingStarts();
         m_Scene->RunFixedUpdate();
         for (auto& entry : m_Systems) entry.system->FixedStep();
         m_Time.EndFixedStep();
     }
+    if (step == MAX_FIXED_STEPS_PER_FRAME) m_Time.DropFixedBacklog();
 }
 
 void Runtime::Frame(double unscaledSeconds) {

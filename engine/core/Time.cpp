@@ -26,4 +26,8 @@ bool Time::BeginFixedStep() {
     return true;
 }
 
+void Time::DropFixedBacklog() {
+    m_FixedAccumulator = 0;
+}
+
 }  // namespace keldra::engine

@@ -38,6 +38,9 @@ public:
     void BeginFrame(double unscaledSeconds);
     bool BeginFixedStep();
     void EndFixedStep() { m_InFixedStep = false; }
+    // The frame ran as many fixed steps as it may: the time left over is not owed to later
+    // frames (at a time scale above 1 it would pile up into a lasting burst of steps).
+    void DropFixedBacklog();
 
 private:
     float m_DeltaTime = 0;

@@ -51,6 +51,21 @@ TEST(TimeTest, LongStallIsClampedInsteadOfBurstingSteps) {
     EXPECT_NEAR(runtime.GetTime().RealTime(), Time::MAXIMUM_DELTA_TIME, 1e-9);
 }
 
+TEST(TimeTest, FastTimeBeyondTheStepCapIsDroppedNotOwed) {
+    // Time scale 3 in frames as long as they may be: 30 steps' worth each, 10 allowed.
+    Runtime runtime;
+    auto& counter = runtime.GetScene().CreateObject("Counter").AddComponent<FixedCounter>();
+    runtime.GetTime().SetTimeScale(3.0f);
+    for (int i = 0; i < 5; ++i) runtime.Frame(Time::MAXIMUM_DELTA_TIME);
+    EXPECT_EQ(counter.steps, 50);
+    EXPECT_NEAR(runtime.GetTime().GameTime(), 3.0, 1e-6);
+    // Back at normal speed a second of play is a second of physics, not a burst of catching up.
+    counter.steps = 0;
+    runtime.GetTime().SetTimeScale(1.0f);
+    for (int i = 0; i < 60; ++i) runtime.Frame(FRAME);
+    EXPECT_EQ(counter.steps, 50);
+}
+
 TEST(TimerTest, ScaledAndRealTimersUnderSlowMotionAndFreeze) {
     struct Case {
         float timeScale;
