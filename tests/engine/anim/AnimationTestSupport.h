@@ -3,7 +3,6 @@
 // components registered. Tests write the clip, controller and template files they need.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,40 +10,30 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/anim/AnimationComponents.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Runtime.h"
 #include "support/Recorder.h"
+#include "support/TempFolder.h"
 
 namespace keldra::engine::testing {
 
 class TemporaryContent {
 public:
-    TemporaryContent() {
-        static std::atomic<int> s_Counter{0};
-        m_Root = std::filesystem::temp_directory_path() /
-                 ("keldra_anim_" + std::to_string(::getpid()) + "_" + std::to_string(s_Counter++));
-        std::filesystem::create_directories(m_Root);
-    }
-    ~TemporaryContent() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Root, ignored);
-    }
+    TemporaryContent() = default;
     TemporaryContent(const TemporaryContent&) = delete;
     TemporaryContent& operator=(const TemporaryContent&) = delete;
 
-    const std::filesystem::path& Root() const { return m_Root; }
+    const std::filesystem::path& Root() const { return m_Folder.Path(); }
     // `name` without ".json", as content refers to it ("anim/Door").
     void Write(const std::string& name, const std::string& text) const {
-        std::filesystem::path path = m_Root / (name + ".json");
+        std::filesystem::path path = m_Folder.Path() / (name + ".json");
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
     }
 
 private:
-    std::filesystem::path m_Root;
+    keldra::testing::TempFolder m_Folder;
 };
 
 class AnimationFixture : public ::testing::Test {

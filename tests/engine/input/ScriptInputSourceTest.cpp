@@ -2,8 +2,6 @@
 
 #include "engine/input/InputTestSupport.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptInputSource.h"
+#include "support/TempFolder.h"
 
 namespace keldra::engine {
 namespace {
@@ -223,9 +222,8 @@ TEST(ScriptInputSourceTest, BadScriptsFailWithTheFileAndTheStep) {
 }
 
 TEST(ScriptInputSourceTest, LoadsFromAFileAndNamesItInErrors) {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("keldra-input-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    keldra::testing::TempFolder temporary;
+    const std::filesystem::path& folder = temporary.Path();
     std::ofstream(folder / "tap.json")
         << R"([{"frame": 0, "touch": "down", "x": 1, "y": 2}, {"frame": 0, "touch": "up"}])";
     std::ofstream(folder / "broken.json") << R"([{"frame": 0, "touch": "up"}])";
@@ -245,7 +243,6 @@ TEST(ScriptInputSourceTest, LoadsFromAFileAndNamesItInErrors) {
     auto huge = LoadInputScript(folder / "huge.json");
     ASSERT_FALSE(huge);
     EXPECT_NE(huge.ErrorMessage().find("larger than 4 MiB"), std::string::npos) << huge.ErrorMessage();
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

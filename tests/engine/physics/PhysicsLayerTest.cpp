@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/PhysicsFixture.h"
+#include "support/TempFolder.h"
 
 namespace keldra::engine::physics_testing {
 namespace {
@@ -110,8 +111,8 @@ TEST_F(PhysicsLayerTest, BadSettingsNameTheFileAndField) {
 }
 
 TEST_F(PhysicsLayerTest, LoadsAFileAndRefusesBrokenOnes) {
-    auto folder = std::filesystem::temp_directory_path() / "keldra_physics_settings";
-    std::filesystem::create_directories(folder);
+    keldra::testing::TempFolder temporary;
+    const std::filesystem::path& folder = temporary.Path();
     std::ofstream(folder / "good.json") << MATRIX;
     std::ofstream(folder / "broken.json") << R"({"gravity": [0, )";
     auto good = PhysicsSettings::Load(folder / "good.json", "content/good.json", m_Runtime.Names());
@@ -122,7 +123,6 @@ TEST_F(PhysicsLayerTest, LoadsAFileAndRefusesBrokenOnes) {
         << broken.ErrorMessage();
     auto missing = PhysicsSettings::Load(folder / "missing.json", "content/missing.json", m_Runtime.Names());
     EXPECT_EQ(missing.ErrorMessage(), "content/missing.json: cannot read the file");
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(PhysicsLayerTest, MatrixFiltersContactsByTheObjectsLayers) {

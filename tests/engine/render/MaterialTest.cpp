@@ -3,12 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/OffscreenDisplay.h"
 #include "engine/render/RenderComponents.h"
+#include "support/TempFolder.h"
 
 namespace keldra::engine {
 namespace {
@@ -18,15 +17,15 @@ class MaterialTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterRenderComponents();
-        m_Root = std::filesystem::temp_directory_path() / ("keldra_materials_" + std::to_string(::getpid()));
+        m_Root = m_Folder.Path();
         std::filesystem::create_directories(m_Root / "materials");
     }
-    void TearDown() override { std::filesystem::remove_all(m_Root); }
 
     void Write(const std::string& relativePath, const std::string& text) {
         std::ofstream(m_Root / relativePath) << text;
     }
 
+    keldra::testing::TempFolder m_Folder;
     std::filesystem::path m_Root;
 };
 
