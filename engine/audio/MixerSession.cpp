@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 namespace keldra::engine {
 
@@ -14,7 +15,26 @@ bool LoadOggDecoder() {
     return LOADED;
 }
 
+// ALSA's library prints its own complaints (a dozen lines when there is no sound card) straight
+// to stderr while SDL looks for a device. The game says in one line of its own what it found, so
+// ALSA's handler is replaced by a silent one. SDL loads the library at run time; it is loaded
+// here the same way (the same copy), and a machine without it has nothing to silence.
+void QuietAlsaMessages(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+    static const bool SILENCED = [] {
+        void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (library == nullptr) return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        auto setHandler = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"));
+        return setHandler != nullptr && setHandler(&QuietAlsaMessages) == 0;
+    }();
+    (void)SILENCED;
+}
+
 Status StartAudioSubsystem(MixerDriver driver) {
+    SilenceAlsa();
     // The dummy driver is chosen through a hint that outranks SDL_AUDIODRIVER, and only when
     // audio is not running yet: restarting it would close a device someone else opened.
     bool forceDummy = driver == MixerDriver::DUMMY && SDL_WasInit(SDL_INIT_AUDIO) == 0;
