@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "app/GameHost.h"
-#include "game/stage/bench/StageBench.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/bench/StageBench.h"
 
 namespace keldra {
 namespace {

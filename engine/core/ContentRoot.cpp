@@ -28,7 +28,7 @@ ContentRootCandidates FallbackCandidates() {
     ContentRootCandidates candidates;
     std::filesystem::path program = ProgramFolder();
     if (!program.empty()) candidates.besideProgram = program / "content";
-    candidates.sourceTree = KELDRA_CONTENT_DIR;
+    candidates.sourceTree = KELDRA_SOURCE_CONTENT_DIR;
     return candidates;
 }
 }  // namespace
@@ -50,7 +50,7 @@ Result<std::filesystem::path> ResolveContentRoot(const std::optional<std::string
 
 std::filesystem::path DefaultContentRoot() {
     auto chosen = ChooseContentRoot(FallbackCandidates());
-    return chosen ? chosen.Value() : std::filesystem::path(KELDRA_CONTENT_DIR);
+    return chosen ? chosen.Value() : std::filesystem::path(KELDRA_SOURCE_CONTENT_DIR);
 }
 
 }  // namespace keldra::engine

@@ -11,8 +11,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/core/Singleton.h"
-#include "game/player/SkinListSetup.h"
 #include "game/core/SkinTypes.h"
+#include "game/player/SkinListSetup.h"
 
 namespace keldra {
 

@@ -15,8 +15,8 @@
 #include "engine/platform/BinaryList.h"
 #include "engine/platform/DateTime.h"
 #include "game/core/Singleton.h"
-#include "game/player/AbTestType.h"
 #include "game/core/SkinTypes.h"
+#include "game/player/AbTestType.h"
 
 namespace keldra::engine {
 class SettingsStore;

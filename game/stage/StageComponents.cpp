@@ -8,14 +8,14 @@
 #include "game/stage/CameraManager.h"
 #include "game/stage/InputManager.h"
 #include "game/stage/Spring.h"
-#include "game/stage/bench/StageBench.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageObjectComponents.h"
-#include "game/stage/bench/StageSolution.h"
 #include "game/stage/StageVisuals.h"
 #include "game/stage/Tutorial.h"
 #include "game/stage/TutorialManager.h"
 #include "game/stage/Wall.h"
+#include "game/stage/bench/StageBench.h"
+#include "game/stage/bench/StageSolution.h"
 
 namespace keldra {
 

@@ -16,6 +16,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/ContentRoot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
@@ -46,7 +47,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path CONTENT = KELDRA_CONTENT_DIR;
+const fs::path CONTENT = engine::DefaultContentRoot();
 
 // Template names ("prefabs/Ball") of every .json file in a content folder.
 std::vector<std::string> TemplatesIn(const std::string& folder) {

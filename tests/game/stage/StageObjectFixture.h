@@ -18,6 +18,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioTestSupport.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/ContentRoot.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/Random.h"
@@ -295,7 +296,7 @@ private:
     }
 
     static std::string ReadProjectFile() {
-        std::ifstream file(std::string(KELDRA_CONTENT_DIR) + "/project.json", std::ios::binary);
+        std::ifstream file(engine::DefaultContentRoot() / "project.json", std::ios::binary);
         std::stringstream text;
         text << file.rdbuf();
         return text.str();

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ContentRoot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -515,7 +516,7 @@ TEST_F(TiledStageLoaderTest, BadTypesFilesAreRefusedWithTheirPlace) {
 // The game's own types.json: it loads, names prefabs only by their plain name under prefabs/,
 // and every field it names on a component that exists already is a real field.
 TEST_F(TiledStageLoaderTest, ShippedTypesLoadAndNameRealFields) {
-    auto types = StageTypes::Load(std::filesystem::path(KELDRA_CONTENT_DIR) / STAGE_TYPES_FILE, "types.json");
+    auto types = StageTypes::Load(engine::DefaultContentRoot() / STAGE_TYPES_FILE, "types.json");
     ASSERT_TRUE(types) << types.ErrorMessage();
 
     const std::regex prefabShape("prefabs/[A-Z][A-Za-z0-9]*");
@@ -558,7 +559,7 @@ TEST_F(TiledStageLoaderTest, ShippedTypesLoadAndNameRealFields) {
 
 // The game's mapping on a map of its own kinds: what each kind's properties and shapes become.
 TEST_F(TiledStageLoaderTest, ShippedTypesMapTheGameObjects) {
-    auto types = StageTypes::Load(std::filesystem::path(KELDRA_CONTENT_DIR) / STAGE_TYPES_FILE, "types.json");
+    auto types = StageTypes::Load(engine::DefaultContentRoot() / STAGE_TYPES_FILE, "types.json");
     ASSERT_TRUE(types) << types.ErrorMessage();
     json map = MinimalMap();
     map["properties"] = {Property("m_TutorialLevel", "int", 2)};
