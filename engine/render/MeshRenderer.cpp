@@ -62,68 +62,80 @@ const std::vector<MeshRenderer::Face>& MeshRenderer::Faces() {
 void MeshRenderer::Build() {
     m_Points.clear();
     m_Faces.clear();
-    const Vec3 h = m_Size * 0.5f;
-    const int segments = m_BuiltSegments;
-    auto rim = [segments](int i, float radius, float y) {
-        const float angle = 2 * PI * static_cast<float>(i) / static_cast<float>(segments);
-        return Vec3{std::cos(angle) * radius, y, std::sin(angle) * radius};
-    };
+    const Vec3 half = m_Size * 0.5f;
     switch (m_Mesh) {
         case MeshShape::BOX:
-            AddFace(
-                {{-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, -h.z}});  // front (-z)
-            AddFace({{h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z}});  // back
-            AddFace({{-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, {-h.x, -h.y, -h.z}});  // left
-            AddFace({{h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}});      // right
-            AddFace({{-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}});      // top
-            AddFace({{-h.x, -h.y, h.z}, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}});  // bottom
+            BuildBox(half);
             break;
         case MeshShape::CYLINDER:
-        case MeshShape::CONE: {
-            const bool cone = m_Mesh == MeshShape::CONE;
-            const float radius = h.x;
-            for (int i = 0; i < segments; ++i) {
-                const Vec3 a = rim(i, radius, -h.y), b = rim(i + 1, radius, -h.y);
-                if (cone) {
-                    AddFace({a, Vec3{0, h.y, 0}, b});
-                } else {
-                    AddFace({a, rim(i, radius, h.y), rim(i + 1, radius, h.y), b});
-                }
-            }
-            std::vector<Vec3> cap;
-            for (int i = segments - 1; i >= 0; --i) cap.push_back(rim(i, radius, -h.y));
-            AddFace(cap, {0, -1, 0});
-            if (!cone) {
-                cap.clear();
-                for (int i = 0; i < segments; ++i) cap.push_back(rim(i, radius, h.y));
-                AddFace(cap, {0, 1, 0});
-            }
+        case MeshShape::CONE:
+            BuildCylinderOrCone(half, m_Mesh == MeshShape::CONE);
             break;
-        }
-        case MeshShape::SPHERE: {
-            const int rings = std::max(2, segments / 2);
-            auto point = [&](int ring, int i) {
-                const float latitude = PI * (static_cast<float>(ring) / static_cast<float>(rings) - 0.5f);
-                return rim(i, std::cos(latitude) * h.x, std::sin(latitude) * h.x);
-            };
-            for (int ring = 0; ring < rings; ++ring) {
-                for (int i = 0; i < segments; ++i) {
-                    const Vec3 a = point(ring, i), b = point(ring, i + 1);
-                    const Vec3 c = point(ring + 1, i + 1), d = point(ring + 1, i);
-                    if (ring == 0) {
-                        AddFace({a, d, c});
-                    } else if (ring == rings - 1) {
-                        AddFace({a, d, b});
-                    } else {
-                        AddFace({a, d, c, b});
-                    }
-                }
-            }
+        case MeshShape::SPHERE:
+            BuildSphere(half.x);
             break;
+    }
+    PointNormalsOutward();
+}
+
+Vec3 MeshRenderer::RimPoint(int index, float radius, float y) const {
+    const float angle = 2 * PI * static_cast<float>(index) / static_cast<float>(m_BuiltSegments);
+    return Vec3{std::cos(angle) * radius, y, std::sin(angle) * radius};
+}
+
+void MeshRenderer::BuildBox(Vec3 h) {
+    AddFace({{-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, -h.z}});  // front (-z)
+    AddFace({{h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z}});      // back
+    AddFace({{-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, {-h.x, -h.y, -h.z}});  // left
+    AddFace({{h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}});      // right
+    AddFace({{-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}});      // top
+    AddFace({{-h.x, -h.y, h.z}, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}});  // bottom
+}
+
+void MeshRenderer::BuildCylinderOrCone(Vec3 h, bool cone) {
+    const float radius = h.x;
+    const int segments = m_BuiltSegments;
+    for (int i = 0; i < segments; ++i) {
+        const Vec3 a = RimPoint(i, radius, -h.y), b = RimPoint(i + 1, radius, -h.y);
+        if (cone) {
+            AddFace({a, Vec3{0, h.y, 0}, b});
+        } else {
+            AddFace({a, RimPoint(i, radius, h.y), RimPoint(i + 1, radius, h.y), b});
         }
     }
-    // Newell's normal follows the winding; make every one point away from the centre so the
-    // winding above never has to be perfect.
+    std::vector<Vec3> cap;
+    for (int i = segments - 1; i >= 0; --i) cap.push_back(RimPoint(i, radius, -h.y));
+    AddFace(cap, {0, -1, 0});
+    if (cone) return;
+    cap.clear();
+    for (int i = 0; i < segments; ++i) cap.push_back(RimPoint(i, radius, h.y));
+    AddFace(cap, {0, 1, 0});
+}
+
+void MeshRenderer::BuildSphere(float radius) {
+    const int segments = m_BuiltSegments;
+    const int rings = std::max(2, segments / 2);
+    auto point = [&](int ring, int i) {
+        const float latitude = PI * (static_cast<float>(ring) / static_cast<float>(rings) - 0.5f);
+        return RimPoint(i, std::cos(latitude) * radius, std::sin(latitude) * radius);
+    };
+    // The first and last rings close on a pole: triangles there, quads between.
+    for (int ring = 0; ring < rings; ++ring) {
+        for (int i = 0; i < segments; ++i) {
+            const Vec3 a = point(ring, i), b = point(ring, i + 1);
+            const Vec3 c = point(ring + 1, i + 1), d = point(ring + 1, i);
+            if (ring == 0) {
+                AddFace({a, d, c});
+            } else if (ring == rings - 1) {
+                AddFace({a, d, b});
+            } else {
+                AddFace({a, d, c, b});
+            }
+        }
+    }
+}
+
+void MeshRenderer::PointNormalsOutward() {
     for (Face& face : m_Faces) {
         Vec3 centre;
         for (int i = 0; i < face.count; ++i) centre += m_Points[static_cast<size_t>(face.first + i)];

@@ -37,6 +37,14 @@ public:
 
 private:
     void Build();
+    void BuildBox(Vec3 half);
+    void BuildCylinderOrCone(Vec3 half, bool cone);
+    void BuildSphere(float radius);
+    // Newell's normal follows the winding; every one is turned to point away from the centre
+    // so the winding of the builders never has to be perfect.
+    void PointNormalsOutward();
+    // The point at `index` of `m_BuiltSegments` around the y axis at height y.
+    Vec3 RimPoint(int index, float radius, float y) const;
     void AddFace(std::initializer_list<Vec3> points);
     void AddFace(const std::vector<Vec3>& points, Vec3 normal);
 

@@ -245,50 +245,70 @@ bool Sequence::Walk(double target, int lastLoop) {
         if (IsAlive()) ShowAt(0, false);
         return true;
     }
+    WalkGoal goal{target, lastLoop};
     int passesLeft = MAX_LOOP_PASSES_PER_ADVANCE;
     while (IsAlive()) {
-        if (m_CompleteRequested) {
-            // Completing: play on to the end of the last loop (of this one, when endless).
-            m_CompleteRequested = false;
-            lastLoop = Loops() < 0 ? m_Loop : Loops() - 1;
-            target = (lastLoop + 1) * length;
-        }
-        const double loopStart = m_Loop * length;
-        const double loopEnd = loopStart + length;
-        const bool backward = IsBackward(m_Loop);
-        const bool endsLoop = target + TWEEN_TIME_TOLERANCE >= loopEnd;
-        const double from = m_Cursor - loopStart;
-        const double to = (endsLoop ? loopEnd : target) - loopStart;
-        // The first loop's start waits for the playhead to move; a later loop's start is
-        // reached the moment the loop before it ends.
-        if (to > from || (m_StartInclusive && m_Loop > 0)) FireCues(from, to, backward);
-        if (!IsAlive()) break;
-        m_Cursor = loopStart + std::max(from, to);
-        if (!endsLoop) {
+        if (m_CompleteRequested) goal = GoalOfCompletion();
+        const LoopStep step = PlayCurrentLoop(goal.target);
+        if (step == LoopStep::STOPPED) break;
+        if (step == LoopStep::INSIDE_LOOP) {
             if (m_CompleteRequested) continue;  // every cue up to here has fired
-            ShowAt(backward ? length - to : to, backward);
             return false;
         }
-        ShowAt(backward ? 0 : length, backward);
-        if ((lastLoop >= 0 && m_Loop >= lastLoop) || (m_CompleteRequested && Loops() < 0)) {
+        if (IsWalkOver(goal)) {
             m_CompleteRequested = false;
             return true;
         }
-        ++m_Loop;
-        if (--passesLeft == 0) {
-            // Skip the passes nobody could see; their callbacks are dropped.
-            double reached = std::floor(target / length);
-            if (lastLoop >= 0) reached = std::min(reached, static_cast<double>(lastLoop));
-            if (reached > m_Loop && reached < std::numeric_limits<int>::max())
-                m_Loop = static_cast<int>(reached);
-            passesLeft = MAX_LOOP_PASSES_PER_ADVANCE;
-        }
-        m_Cursor = m_Loop * length;
-        // A yoyo turns round on the cue it has just passed; a restart passes its start again.
-        m_StartInclusive = GetLoopKind() == LoopKind::RESTART;
-        if (GetLoopKind() == LoopKind::RESTART) Rewind();
+        BeginNextLoop(goal, passesLeft);
     }
     return false;
+}
+
+Sequence::WalkGoal Sequence::GoalOfCompletion() {
+    m_CompleteRequested = false;
+    const int lastLoop = Loops() < 0 ? m_Loop : Loops() - 1;
+    return {(lastLoop + 1) * m_Length, lastLoop};
+}
+
+Sequence::LoopStep Sequence::PlayCurrentLoop(double target) {
+    const double length = m_Length;
+    const double loopStart = m_Loop * length;
+    const double loopEnd = loopStart + length;
+    const bool backward = IsBackward(m_Loop);
+    const bool endsLoop = target + TWEEN_TIME_TOLERANCE >= loopEnd;
+    const double from = m_Cursor - loopStart;
+    const double to = (endsLoop ? loopEnd : target) - loopStart;
+    // The first loop's start waits for the playhead to move; a later loop's start is
+    // reached the moment the loop before it ends.
+    if (to > from || (m_StartInclusive && m_Loop > 0)) FireCues(from, to, backward);
+    if (!IsAlive()) return LoopStep::STOPPED;
+    m_Cursor = loopStart + std::max(from, to);
+    if (!endsLoop) {
+        // A completion asked for by a cue moves on without showing this in-between moment.
+        if (!m_CompleteRequested) ShowAt(backward ? length - to : to, backward);
+        return LoopStep::INSIDE_LOOP;
+    }
+    ShowAt(backward ? 0 : length, backward);
+    return LoopStep::LOOP_ENDED;
+}
+
+bool Sequence::IsWalkOver(const WalkGoal& goal) const {
+    return (goal.lastLoop >= 0 && m_Loop >= goal.lastLoop) || (m_CompleteRequested && Loops() < 0);
+}
+
+void Sequence::BeginNextLoop(const WalkGoal& goal, int& passesLeft) {
+    const double length = m_Length;
+    ++m_Loop;
+    if (--passesLeft == 0) {
+        double reached = std::floor(goal.target / length);
+        if (goal.lastLoop >= 0) reached = std::min(reached, static_cast<double>(goal.lastLoop));
+        if (reached > m_Loop && reached < std::numeric_limits<int>::max()) m_Loop = static_cast<int>(reached);
+        passesLeft = MAX_LOOP_PASSES_PER_ADVANCE;
+    }
+    m_Cursor = m_Loop * length;
+    // A yoyo turns round on the cue it has just passed; a restart passes its start again.
+    m_StartInclusive = GetLoopKind() == LoopKind::RESTART;
+    if (GetLoopKind() == LoopKind::RESTART) Rewind();
 }
 
 void Sequence::FireCues(double from, double to, bool backward) {

@@ -322,6 +322,21 @@ private:
     // at the end of `lastLoop` (-1: endless). A completion asked for on the way moves the
     // target to the end. True when the playhead reached the end.
     bool Walk(double target, int lastLoop);
+    // Where a walk is heading: seconds into the loops, and the loop it stops after (-1: endless).
+    struct WalkGoal {
+        double target;
+        int lastLoop;
+    };
+    enum class LoopStep { STOPPED, INSIDE_LOOP, LOOP_ENDED };
+    // A completion asked for: the goal becomes the end of the last loop (of this one, when endless).
+    WalkGoal GoalOfCompletion();
+    // Plays the current loop from the cursor towards `target`: fires the cues passed, moves the
+    // cursor and shows the tweeners there. STOPPED when a callback killed the sequence.
+    LoopStep PlayCurrentLoop(double target);
+    bool IsWalkOver(const WalkGoal& goal) const;
+    // Steps into the next loop; every `passesLeft` loops played in one walk it jumps to the
+    // loop the goal lies in, dropping the callbacks nobody could see.
+    void BeginNextLoop(const WalkGoal& goal, int& passesLeft);
     void FireCues(double from, double to, bool backward);
     bool Fire(const Cue& cue, bool backward);
     void ShowAt(double position, bool backward);
