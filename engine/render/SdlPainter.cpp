@@ -246,15 +246,21 @@ void SdlPainter::DrawTriangles(std::span<const PaintVertex> vertices, std::span<
     const SdlTexture* native = Resolve(texture);
     if (DrawsIntoSurface()) {
         const TexelView texels = native != nullptr ? native->Texels() : TexelView{};
+        bool outlineMarked = false;
         for (size_t i = 0; i + 2 < indices.size(); i += 3) {
             // Two triangles making an upright rectangle (most of the UI) take the fast path.
             if (i + 5 < indices.size() && DrawRectQuad(vertices, &indices[i], native)) {
                 i += 3;
                 continue;
             }
+            if (!outlineMarked) {
+                MarkOutlineEdges(vertices, indices);
+                outlineMarked = true;
+            }
             // So does a fan of one colour around a convex outline (round shapes, mesh faces).
             if (native == nullptr) {
-                if (const size_t fan = DrawFlatFan(vertices, indices.subspan(i)); fan > 0) {
+                if (const size_t fan = DrawFlatFan(vertices, indices.subspan(i), &m_OutlineEdges[i]);
+                    fan > 0) {
                     i += fan * 3 - 3;
                     continue;
                 }
@@ -262,7 +268,7 @@ void SdlPainter::DrawTriangles(std::span<const PaintVertex> vertices, std::span<
             m_Raster.DrawTriangle(ToRaster(vertices[static_cast<size_t>(indices[i])]),
                                   ToRaster(vertices[static_cast<size_t>(indices[i + 1])]),
                                   ToRaster(vertices[static_cast<size_t>(indices[i + 2])]),
-                                  native != nullptr ? &texels : nullptr);
+                                  native != nullptr ? &texels : nullptr, &m_OutlineEdges[i]);
         }
         return;
     }
@@ -322,12 +328,14 @@ void SdlPainter::ApplyClip() {
     }
 }
 
-size_t SdlPainter::DrawFlatFan(std::span<const PaintVertex> vertices, std::span<const int> indices) {
+size_t SdlPainter::DrawFlatFan(std::span<const PaintVertex> vertices, std::span<const int> indices,
+                               const uint8_t* outline) {
     // Triangles (c, k, k+1), (c, k+1, k+2), ... all of the first one's colour.
     const int centre = indices[0];
     const Color color = vertices[static_cast<size_t>(centre)].color;
     size_t triangles = 0;
     m_FanCorners.clear();
+    m_FanOutline.clear();
     m_FanCorners.push_back(ToRaster(vertices[static_cast<size_t>(centre)]));
     for (size_t i = 0; i + 2 < indices.size(); i += 3, ++triangles) {
         const int b = indices[i + 1], c = indices[i + 2];
@@ -335,19 +343,57 @@ size_t SdlPainter::DrawFlatFan(std::span<const PaintVertex> vertices, std::span<
         if (!(vertices[static_cast<size_t>(b)].color == color) ||
             !(vertices[static_cast<size_t>(c)].color == color))
             break;
-        if (triangles == 0) m_FanCorners.push_back(ToRaster(vertices[static_cast<size_t>(b)]));
+        if (triangles == 0) {
+            m_FanCorners.push_back(ToRaster(vertices[static_cast<size_t>(b)]));
+            m_FanOutline.push_back(outline[i]);  // centre to the first corner
+        }
         m_FanCorners.push_back(ToRaster(vertices[static_cast<size_t>(c)]));
+        m_FanOutline.push_back(outline[i + 1]);  // round the rim
     }
     if (triangles < 2) return 0;
+    m_FanOutline.push_back(outline[triangles * 3 - 1]);  // the last corner back to the centre
     m_FanPointers.clear();
     for (const RasterVertex& corner : m_FanCorners) m_FanPointers.push_back(&corner);
     const uint32_t argb = SoftwareRaster::Pack(color.r, color.g, color.b, color.a);
-    if (!m_Raster.DrawConvexPolygon(m_FanPointers.data(), static_cast<int>(m_FanPointers.size()), argb)) {
+    if (!m_Raster.DrawConvexPolygon(m_FanPointers.data(), static_cast<int>(m_FanPointers.size()), argb,
+                                    m_FanOutline.data())) {
         // Not convex (a star): its triangles one by one, without trying the rest as fans again.
         for (size_t corner = 1; corner + 1 < m_FanCorners.size(); ++corner)
-            m_Raster.DrawTriangle(m_FanCorners[0], m_FanCorners[corner], m_FanCorners[corner + 1], nullptr);
+            m_Raster.DrawTriangle(m_FanCorners[0], m_FanCorners[corner], m_FanCorners[corner + 1], nullptr,
+                                  &outline[(corner - 1) * 3]);
     }
     return triangles;
+}
+
+void SdlPainter::MarkOutlineEdges(std::span<const PaintVertex> vertices, std::span<const int> indices) {
+    // Ends are compared on a grid of 1/64 pixel: the faces of a mesh meet exactly, and the
+    // pieces a tiled texture cuts a face into meet within rounding.
+    constexpr float GRID = 64.0f, LIMIT = 1e7f;
+    auto onGrid = [](float value) {
+        return static_cast<int64_t>(std::lround(Clamp(value, -LIMIT, LIMIT) * GRID));
+    };
+    m_EdgeKeys.clear();
+    for (size_t slot = 0; slot < indices.size(); ++slot) {
+        const size_t next = slot % 3 == 2 ? slot - 2 : slot + 1;
+        const Vec2 p = vertices[static_cast<size_t>(indices[slot])].position;
+        const Vec2 q = vertices[static_cast<size_t>(indices[next])].position;
+        EdgeKey key{{onGrid(p.x), onGrid(p.y), onGrid(q.x), onGrid(q.y)}, slot};
+        if (std::lexicographical_compare(key.ends + 2, key.ends + 4, key.ends, key.ends + 2)) {
+            std::swap(key.ends[0], key.ends[2]);
+            std::swap(key.ends[1], key.ends[3]);
+        }
+        m_EdgeKeys.push_back(key);
+    }
+    auto sameEnds = [](const EdgeKey& a, const EdgeKey& b) { return std::equal(a.ends, a.ends + 4, b.ends); };
+    std::sort(m_EdgeKeys.begin(), m_EdgeKeys.end(), [](const EdgeKey& a, const EdgeKey& b) {
+        return std::lexicographical_compare(a.ends, a.ends + 4, b.ends, b.ends + 4);
+    });
+    m_OutlineEdges.assign(indices.size(), 1);
+    for (size_t i = 0; i < m_EdgeKeys.size(); ++i) {
+        const bool shared = (i > 0 && sameEnds(m_EdgeKeys[i], m_EdgeKeys[i - 1])) ||
+                            (i + 1 < m_EdgeKeys.size() && sameEnds(m_EdgeKeys[i], m_EdgeKeys[i + 1]));
+        if (shared) m_OutlineEdges[m_EdgeKeys[i].slot] = 0;
+    }
 }
 
 RasterVertex SdlPainter::ToRaster(const PaintVertex& vertex) const {

@@ -134,7 +134,12 @@ private:
     RasterVertex ToRaster(const PaintVertex& vertex) const;
     // Draws the one-colour fan starting at indices[0] (as one polygon when it is convex); how
     // many triangles it took, 0 when the triangles there do not form a fan.
-    size_t DrawFlatFan(std::span<const PaintVertex> vertices, std::span<const int> indices);
+    // `outline` holds the outline flags of those triangles' edges (see MarkOutlineEdges).
+    size_t DrawFlatFan(std::span<const PaintVertex> vertices, std::span<const int> indices,
+                       const uint8_t* outline);
+    // For each index slot, whether the edge from that corner to the next of its triangle is an
+    // outline of the draw (no other triangle of it has the same edge): those are anti-aliased.
+    void MarkOutlineEdges(std::span<const PaintVertex> vertices, std::span<const int> indices);
 
     SDL_Renderer* m_Renderer = nullptr;
     SoftwareRaster m_Raster;  // surface painters only
@@ -147,6 +152,13 @@ private:
     std::vector<SDL_Vertex> m_Vertices;
     std::vector<RasterVertex> m_FanCorners;
     std::vector<const RasterVertex*> m_FanPointers;
+    std::vector<uint8_t> m_FanOutline;
+    struct EdgeKey {
+        int64_t ends[4];  // the two ends' positions on a fine grid, lower end first
+        size_t slot;
+    };
+    std::vector<EdgeKey> m_EdgeKeys;
+    std::vector<uint8_t> m_OutlineEdges;
 
     std::unordered_map<std::string, TexturePtr> m_Textures;
 

@@ -258,21 +258,24 @@ void SoftwareRaster::Premultiply(uint32_t* pixels, int width, int height, int st
     }
 }
 
-bool SoftwareRaster::DrawConvexPolygon(const RasterVertex* const* corners, int count, uint32_t argb) {
-    if (count < 3) return false;
-    // Convex and simple: every turn the same way, and y changes direction twice (once down,
-    // once up) around the loop.
+namespace {
+
+// Which way a convex, simple outline turns (the sign of its corners' turns), or 0 when it is
+// not convex, not simple or not finite. Simple: y changes direction twice (once down, once
+// up) around the loop.
+float ConvexTurn(const RasterVertex* const* corners, int count, float& top, float& bottom) {
     float turnSign = 0;
     int directionChanges = 0, firstDirection = 0, lastDirection = 0;
-    float top = corners[0]->y, bottom = top;
+    top = corners[0]->y;
+    bottom = top;
     for (int i = 0; i < count; ++i) {
         const RasterVertex& p = *corners[i];
         const RasterVertex& q = *corners[(i + 1) % count];
         const RasterVertex& r = *corners[(i + 2) % count];
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return 0;
         const float turn = (q.x - p.x) * (r.y - q.y) - (q.y - p.y) * (r.x - q.x);
         if (turn != 0) {
-            if (turnSign != 0 && (turn > 0) != (turnSign > 0)) return false;
+            if (turnSign != 0 && (turn > 0) != (turnSign > 0)) return 0;
             turnSign = turn;
         }
         const int direction = q.y > p.y ? 1 : (q.y < p.y ? -1 : 0);
@@ -288,17 +291,51 @@ bool SoftwareRaster::DrawConvexPolygon(const RasterVertex* const* corners, int c
         bottom = std::max(bottom, p.y);
     }
     if (lastDirection != firstDirection) ++directionChanges;
-    if (turnSign == 0 || directionChanges > 2) return false;
+    return directionChanges > 2 ? 0 : turnSign;
+}
+
+// A fringe pixel must lie this far inside every hard edge, so it never spills across an edge
+// the shape shares with its neighbour, whatever the rounding.
+constexpr float HARD_EDGE_MARGIN = 0.01f;
+
+}  // namespace
+
+bool SoftwareRaster::DrawConvexPolygon(const RasterVertex* const* corners, int count, uint32_t argb,
+                                       const uint8_t* softEdges) {
+    if (count < 3) return false;
+    float top = 0, bottom = 0;
+    const float turnSign = ConvexTurn(corners, count, top, bottom);
+    if (turnSign == 0) return false;
     if (ClipIsEmpty() || (argb >> 24) == 0) return true;
     const int rowStart = std::max(m_ClipTop, CeilHalf(top));
     const int rowEnd = std::min(m_ClipBottom, CeilHalf(bottom));
-    if (rowStart >= rowEnd) return true;
-    const size_t rows = static_cast<size_t>(rowEnd - rowStart);
+    MarkPolygonRows(corners, count, rowStart, rowEnd);
+    for (int row = rowStart; row < rowEnd; ++row) {
+        int x0 = 0, x1 = 0;
+        if (!PolygonRowSpan(row, rowStart, x0, x1)) continue;
+        x0 = std::max(m_ClipLeft, x0);
+        x1 = std::min(m_ClipRight, x1);
+        if (x0 < x1) FlatSpan(TargetRow(row) + x0, x1 - x0, argb);
+    }
+    if (softEdges == nullptr || !SetUpEdgeLines(corners, count, softEdges, turnSign)) return true;
+    const uint32_t source = PremultiplyPixel(argb);
+    DrawFringe(
+        top, bottom,
+        [this, rowStart, rowEnd](int row, int& x0, int& x1) {
+            return row >= rowStart && row < rowEnd && PolygonRowSpan(row, rowStart, x0, x1);
+        },
+        [source](int, int) { return source; });
+    return true;
+}
+
+void SoftwareRaster::MarkPolygonRows(const RasterVertex* const* corners, int count, int rowStart,
+                                     int rowEnd) {
+    const size_t rows = rowStart < rowEnd ? static_cast<size_t>(rowEnd - rowStart) : 0;
     m_RowLeft.assign(rows, std::numeric_limits<float>::max());
     m_RowRight.assign(rows, std::numeric_limits<float>::lowest());
     // Each edge marks the rows whose centres it spans, with the same arithmetic (and so the
     // same pixels) as the triangle path.
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && rows > 0; ++i) {
         const RasterVertex* upper = corners[i];
         const RasterVertex* lower = corners[(i + 1) % count];
         if (lower->y < upper->y || (lower->y == upper->y && lower->x < upper->x)) std::swap(upper, lower);
@@ -312,24 +349,122 @@ bool SoftwareRaster::DrawConvexPolygon(const RasterVertex* const* corners, int c
             m_RowRight[index] = std::max(m_RowRight[index], x);
         }
     }
-    for (size_t index = 0; index < rows; ++index) {
-        if (m_RowLeft[index] > m_RowRight[index]) continue;
-        const int x0 = std::max(m_ClipLeft, CeilHalf(m_RowLeft[index]));
-        const int x1 = std::min(m_ClipRight, CeilHalf(m_RowRight[index]));
-        if (x0 < x1) {
-            FlatSpan(m_Target.pixels +
-                         static_cast<std::ptrdiff_t>(rowStart + static_cast<int>(index)) * m_Target.stride +
-                         x0,
-                     x1 - x0, argb);
-        }
-    }
-    return true;
 }
 
-void SoftwareRaster::DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
-                                  const TexelView* texture) {
-    if (ClipIsEmpty()) return;
-    if (texture != nullptr && texture->pixels == nullptr) texture = nullptr;
+bool SoftwareRaster::PolygonRowSpan(int row, int rowStart, int& x0, int& x1) const {
+    const size_t index = static_cast<size_t>(row - rowStart);
+    if (m_RowLeft[index] > m_RowRight[index]) return false;
+    x0 = CeilHalf(m_RowLeft[index]);
+    x1 = CeilHalf(m_RowRight[index]);
+    return x0 < x1;
+}
+
+bool SoftwareRaster::SetUpEdgeLines(const RasterVertex* const* corners, int count, const uint8_t* softEdges,
+                                    float turnSign) {
+    m_SoftLines.clear();
+    m_HardLines.clear();
+    const float inside = turnSign > 0 ? 1.0f : -1.0f;
+    for (int i = 0; i < count; ++i) {
+        const RasterVertex& p = *corners[i];
+        const RasterVertex& q = *corners[(i + 1) % count];
+        const float ex = q.x - p.x, ey = q.y - p.y;
+        const float length = std::sqrt(ex * ex + ey * ey);
+        if (!(length > 1e-6f)) continue;
+        // Signed distance in pixels, positive inside: the cross product of the edge with the
+        // way to the point, over the edge's length.
+        const float scale = inside / length;
+        const EdgeLine line{-ey * scale, ex * scale, (ey * p.x - ex * p.y) * scale};
+        (softEdges[i] ? m_SoftLines : m_HardLines).push_back(line);
+    }
+    return !m_SoftLines.empty();
+}
+
+template <class HardSpan, class Shade>
+void SoftwareRaster::DrawFringe(float top, float bottom, HardSpan hardSpan, Shade shade) {
+    // A pixel whose centre lies within half a pixel outside a soft edge is partly covered:
+    // it is blended by how far in it reaches (0.5 + the signed distance, the area of a
+    // pixel cut straight by the edge). Pixels drawn whole by the fill are left alone, so a
+    // shape keeps its exact pixels inside and grows by about an eighth of a pixel all round.
+    constexpr float REACH = 0.5f;
+    const int rowStart = std::max(m_ClipTop, CeilHalf(top - REACH));
+    const int rowEnd = std::min(m_ClipBottom, CeilHalf(bottom + REACH));
+    for (int row = rowStart; row < rowEnd; ++row) {
+        const float y = static_cast<float>(row) + 0.5f;
+        float low = std::numeric_limits<float>::lowest(), high = std::numeric_limits<float>::max();
+        auto limit = [&](const EdgeLine& line, float threshold) {
+            const float rowValue = line.b * y + line.c;
+            if (line.a > 1e-6f) {
+                low = std::max(low, (threshold - rowValue) / line.a);
+            } else if (line.a < -1e-6f) {
+                high = std::min(high, (threshold - rowValue) / line.a);
+            } else if (rowValue <= threshold) {
+                high = low;
+            }
+        };
+        for (const EdgeLine& line : m_HardLines) limit(line, HARD_EDGE_MARGIN);
+        for (const EdgeLine& line : m_SoftLines) limit(line, -REACH);
+        if (!(low < high)) continue;
+        const int x0 = std::max(m_ClipLeft, CeilHalf(low)), x1 = std::min(m_ClipRight, CeilHalf(high));
+        if (x0 >= x1) continue;
+        // Only the soft edges that come within half a pixel inside somewhere on this row's
+        // stretch can cut a pixel short; distances are linear, so the ends tell.
+        m_ActiveLines.clear();
+        const float leftX = static_cast<float>(x0) + 0.5f, rightX = static_cast<float>(x1) - 0.5f;
+        for (const EdgeLine& line : m_SoftLines) {
+            const float rowValue = line.b * y + line.c;
+            if (std::min(line.a * leftX, line.a * rightX) + rowValue < REACH)
+                m_ActiveLines.push_back({line.a, rowValue + REACH});
+        }
+        int fillStart = x1, fillEnd = x1;
+        if (hardSpan(row, fillStart, fillEnd)) {
+            fillStart = std::clamp(fillStart, x0, x1);
+            fillEnd = std::clamp(fillEnd, fillStart, x1);
+        } else {
+            fillStart = fillEnd = x1;
+        }
+        uint32_t* line = TargetRow(row);
+        auto blend = [&](int x) {
+            const float centre = static_cast<float>(x) + 0.5f;
+            float coverage = 1;
+            for (const ActiveLine& active : m_ActiveLines)
+                coverage = std::min(coverage, active.a * centre + active.offset);
+            if (!(coverage > 0)) return;
+            const uint32_t factor = static_cast<uint32_t>(std::min(coverage, 1.0f) * 255.0f + 0.5f);
+            if (factor != 0) line[x] = Over(line[x], ScaleBytes(shade(x, row), factor));
+        };
+        for (int x = x0; x < fillStart; ++x) blend(x);
+        for (int x = fillEnd; x < x1; ++x) blend(x);
+    }
+}
+
+// The corners top to bottom, the row range they cover inside the clip, and the attribute
+// planes once they are needed.
+struct SoftwareRaster::TriangleSetup {
+    const RasterVertex* top;
+    const RasterVertex* middle;
+    const RasterVertex* bottom;
+    float ex1, ey1, ex2, ey2, area;
+    int rowStart, rowEnd;
+    Plane red, green, blue, alpha, u, v;
+    bool sameColorAlongRows = false;
+
+    // The row's pixel centres inside the triangle, before the clip: [first, last).
+    void RowEdges(float y, float& left, float& right) const {
+        const float longX = EdgeX(*top, *bottom, y);
+        const float shortX = y < middle->y ? EdgeX(*top, *middle, y) : EdgeX(*middle, *bottom, y);
+        left = std::min(longX, shortX);
+        right = std::max(longX, shortX);
+    }
+    // The premultiplied colour a pixel outside the rows (an edge's fringe) would have.
+    uint32_t ShadeAt(int x, int row, const TexelView* texture) const;
+    Bytes ColorAt(float x, float y) const {
+        return ColorBytes(RasterVertex{0, 0, red.At(x, y, top->x, top->y), green.At(x, y, top->x, top->y),
+                                       blue.At(x, y, top->x, top->y), alpha.At(x, y, top->x, top->y)});
+    }
+};
+
+bool SoftwareRaster::SetUpTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                                   TriangleSetup& setup) const {
     // Top to bottom; ties by x so two triangles sort a shared pair of corners alike.
     const RasterVertex* p[3] = {&a, &b, &c};
     auto above = [](const RasterVertex* first, const RasterVertex* second) {
@@ -338,113 +473,179 @@ void SoftwareRaster::DrawTriangle(const RasterVertex& a, const RasterVertex& b, 
     if (above(p[1], p[0])) std::swap(p[0], p[1]);
     if (above(p[2], p[1])) std::swap(p[1], p[2]);
     if (above(p[1], p[0])) std::swap(p[0], p[1]);
-    const RasterVertex &top = *p[0], &middle = *p[1], &bottom = *p[2];
+    setup.top = p[0];
+    setup.middle = p[1];
+    setup.bottom = p[2];
+    setup.ex1 = p[1]->x - p[0]->x;
+    setup.ey1 = p[1]->y - p[0]->y;
+    setup.ex2 = p[2]->x - p[0]->x;
+    setup.ey2 = p[2]->y - p[0]->y;
+    setup.area = setup.ex1 * setup.ey2 - setup.ex2 * setup.ey1;
+    if (!(std::fabs(setup.area) > 1e-8f)) return false;  // no area (or not a number)
+    setup.rowStart = std::max(m_ClipTop, CeilHalf(p[0]->y));
+    setup.rowEnd = std::min(m_ClipBottom, CeilHalf(p[2]->y));
+    return setup.rowStart < setup.rowEnd;
+}
 
-    const float ex1 = middle.x - top.x, ey1 = middle.y - top.y, ex2 = bottom.x - top.x,
-                ey2 = bottom.y - top.y;
-    const float area = ex1 * ey2 - ex2 * ey1;
-    if (!(std::fabs(area) > 1e-8f)) return;  // no area (or not a number)
-    const int rowStart = std::max(m_ClipTop, CeilHalf(top.y));
-    const int rowEnd = std::min(m_ClipBottom, CeilHalf(bottom.y));
-    if (rowStart >= rowEnd) return;
+void SoftwareRaster::SetUpPlanes(TriangleSetup& setup, bool textured) const {
+    const float inverseArea = 1.0f / setup.area;
+    auto plane = [&](float RasterVertex::*member) {
+        return MakePlane(setup.top->*member, setup.middle->*member, setup.bottom->*member, setup.ex1,
+                         setup.ey1, setup.ex2, setup.ey2, inverseArea);
+    };
+    setup.red = plane(&RasterVertex::r);
+    setup.green = plane(&RasterVertex::g);
+    setup.blue = plane(&RasterVertex::b);
+    setup.alpha = plane(&RasterVertex::a);
+    setup.sameColorAlongRows = std::fabs(setup.red.dx) < 1e-6f && std::fabs(setup.green.dx) < 1e-6f &&
+                               std::fabs(setup.blue.dx) < 1e-6f && std::fabs(setup.alpha.dx) < 1e-6f;
+    if (textured) {
+        setup.u = plane(&RasterVertex::u);
+        setup.v = plane(&RasterVertex::v);
+    }
+}
+
+bool SoftwareRaster::ClippedRow(const TriangleSetup& setup, int row, int& x0, int& x1) const {
+    float left = 0, right = 0;
+    setup.RowEdges(static_cast<float>(row) + 0.5f, left, right);
+    x0 = std::max(m_ClipLeft, CeilHalf(left));
+    x1 = std::min(m_ClipRight, CeilHalf(right));
+    return x0 < x1;
+}
+
+uint32_t* SoftwareRaster::TargetRow(int row) const {
+    return m_Target.pixels + static_cast<std::ptrdiff_t>(row) * m_Target.stride;
+}
+
+void SoftwareRaster::DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                                  const TexelView* texture, const uint8_t* softEdges) {
+    if (ClipIsEmpty()) return;
+    if (texture != nullptr && texture->pixels == nullptr) texture = nullptr;
+    TriangleSetup setup;
+    const bool rowsInClip = SetUpTriangle(a, b, c, setup);
+    if (!(std::fabs(setup.area) > 1e-8f)) return;
     const bool flat = texture == nullptr && a.r == b.r && a.r == c.r && a.g == b.g && a.g == c.g &&
                       a.b == b.b && a.b == c.b && a.a == b.a && a.a == c.a;
     if (flat) {
+        if (rowsInClip) DrawFlatTriangle(setup, Pack(a.r, a.g, a.b, a.a));
+    } else {
+        SetUpPlanes(setup, texture != nullptr);
+        if (rowsInClip) DrawShadedTriangle(setup, texture);
+    }
+    if (softEdges == nullptr) return;
+    const RasterVertex* corners[3] = {&a, &b, &c};
+    const float turn = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+    if (!SetUpEdgeLines(corners, 3, softEdges, turn)) return;
+    auto hardSpan = [this, &setup](int row, int& x0, int& x1) {
+        if (row < CeilHalf(setup.top->y) || row >= CeilHalf(setup.bottom->y)) return false;
+        float left = 0, right = 0;
+        setup.RowEdges(static_cast<float>(row) + 0.5f, left, right);
+        x0 = CeilHalf(left);
+        x1 = CeilHalf(right);
+        return x0 < x1;
+    };
+    if (flat) {
         const uint32_t argb = Pack(a.r, a.g, a.b, a.a);
         if ((argb >> 24) == 0) return;
-        for (int row = rowStart; row < rowEnd; ++row) {
-            const float y = static_cast<float>(row) + 0.5f;
-            const float longX = EdgeX(top, bottom, y);
-            const float shortX = y < middle.y ? EdgeX(top, middle, y) : EdgeX(middle, bottom, y);
-            const int x0 = std::max(m_ClipLeft, CeilHalf(std::min(longX, shortX)));
-            const int x1 = std::min(m_ClipRight, CeilHalf(std::max(longX, shortX)));
-            if (x0 < x1)
-                FlatSpan(m_Target.pixels + static_cast<std::ptrdiff_t>(row) * m_Target.stride + x0, x1 - x0,
-                         argb);
-        }
+        const uint32_t source = PremultiplyPixel(argb);
+        DrawFringe(setup.top->y, setup.bottom->y, hardSpan, [source](int, int) { return source; });
         return;
     }
-    const float inverseArea = 1.0f / area;
-    auto plane = [&](float RasterVertex::*member) {
-        return MakePlane(top.*member, middle.*member, bottom.*member, ex1, ey1, ex2, ey2, inverseArea);
-    };
-    const Plane red = plane(&RasterVertex::r), green = plane(&RasterVertex::g),
-                blue = plane(&RasterVertex::b), alpha = plane(&RasterVertex::a);
-    const bool sameColorAlongRows = std::fabs(red.dx) < 1e-6f && std::fabs(green.dx) < 1e-6f &&
-                                    std::fabs(blue.dx) < 1e-6f && std::fabs(alpha.dx) < 1e-6f;
-    Plane u, v;
-    if (texture != nullptr) {
-        u = plane(&RasterVertex::u);
-        v = plane(&RasterVertex::v);
-    }
+    DrawFringe(setup.top->y, setup.bottom->y, hardSpan,
+               [&setup, texture](int x, int row) { return setup.ShadeAt(x, row, texture); });
+}
 
-    for (int row = rowStart; row < rowEnd; ++row) {
-        const float y = static_cast<float>(row) + 0.5f;
-        const float longX = EdgeX(top, bottom, y);
-        const float shortX = y < middle.y ? EdgeX(top, middle, y) : EdgeX(middle, bottom, y);
-        const int x0 = std::max(m_ClipLeft, CeilHalf(std::min(longX, shortX)));
-        const int x1 = std::min(m_ClipRight, CeilHalf(std::max(longX, shortX)));
-        if (x0 >= x1) continue;
-        uint32_t* line = m_Target.pixels + static_cast<std::ptrdiff_t>(row) * m_Target.stride;
-        const float startX = static_cast<float>(x0) + 0.5f;
-        if (texture == nullptr && sameColorAlongRows) {
-            FlatSpan(line + x0, x1 - x0,
-                     Pack(red.At(startX, y, top.x, top.y), green.At(startX, y, top.x, top.y),
-                          blue.At(startX, y, top.x, top.y), alpha.At(startX, y, top.x, top.y)));
-            continue;
-        }
-        if (texture != nullptr && sameColorAlongRows) {
-            // One tint for the whole row (sprites, textured shapes): gather the texels, then
-            // blend the row in one go.
-            const Bytes tint = ColorBytes(
-                RasterVertex{0, 0, red.At(startX, y, top.x, top.y), green.At(startX, y, top.x, top.y),
-                             blue.At(startX, y, top.x, top.y), alpha.At(startX, y, top.x, top.y)});
-            if (tint.a == 0) continue;
-            const int count = x1 - x0;
-            m_RowTexels.resize(static_cast<size_t>(count));
-            uint32_t* gathered = m_RowTexels.data();
-            const float width = static_cast<float>(texture->width),
-                        height = static_cast<float>(texture->height);
-            float tu = u.At(startX, y, top.x, top.y) * width, tv = v.At(startX, y, top.x, top.y) * height;
-            const float stepU = u.dx * width, stepV = v.dx * height;
-            for (int i = 0; i < count; ++i, tu += stepU, tv += stepV) {
-                const int tx = std::clamp(static_cast<int>(tu), 0, texture->width - 1);
-                const int ty = std::clamp(static_cast<int>(tv), 0, texture->height - 1);
-                gathered[i] = texture->pixels[static_cast<std::ptrdiff_t>(ty) * texture->stride + tx];
-            }
-            const bool colorKept = tint.r == 255 && tint.g == 255 && tint.b == 255;
-            if (!colorKept) {
-                for (int i = 0; i < count; ++i)
-                    gathered[i] = Tint(gathered[i], tint.r, tint.g, tint.b, tint.a);
-            }
-            OverRow(line + x0, gathered, count, colorKept ? tint.a : 255);
-            continue;
-        }
-        float cr = red.At(startX, y, top.x, top.y), cg = green.At(startX, y, top.x, top.y);
-        float cb = blue.At(startX, y, top.x, top.y), ca = alpha.At(startX, y, top.x, top.y);
-        float tu = texture != nullptr ? u.At(startX, y, top.x, top.y) : 0;
-        float tv = texture != nullptr ? v.At(startX, y, top.x, top.y) : 0;
-        for (int x = x0; x < x1; ++x) {
-            const uint32_t r = ToByte(cr), g = ToByte(cg), bl = ToByte(cb), al = ToByte(ca);
-            if (texture != nullptr) {
-                const int tx = std::clamp(static_cast<int>(tu * static_cast<float>(texture->width)), 0,
-                                          texture->width - 1);
-                const int ty = std::clamp(static_cast<int>(tv * static_cast<float>(texture->height)), 0,
-                                          texture->height - 1);
-                line[x] = Over(
-                    line[x], Tint(texture->pixels[static_cast<std::ptrdiff_t>(ty) * texture->stride + tx], r,
-                                  g, bl, al));
-                tu += u.dx;
-                tv += v.dx;
-            } else if (al != 0) {
-                line[x] = Over(line[x], PremultiplyPixel(al << 24 | r << 16 | g << 8 | bl));
-            }
-            cr += red.dx;
-            cg += green.dx;
-            cb += blue.dx;
-            ca += alpha.dx;
+void SoftwareRaster::DrawShadedTriangle(const TriangleSetup& setup, const TexelView* texture) {
+    for (int row = setup.rowStart; row < setup.rowEnd; ++row) {
+        int x0 = 0, x1 = 0;
+        if (!ClippedRow(setup, row, x0, x1)) continue;
+        if (texture == nullptr && setup.sameColorAlongRows) {
+            const Bytes color = setup.ColorAt(static_cast<float>(x0) + 0.5f, static_cast<float>(row) + 0.5f);
+            FlatSpan(TargetRow(row) + x0, x1 - x0, color.a << 24 | color.r << 16 | color.g << 8 | color.b);
+        } else if (texture != nullptr && setup.sameColorAlongRows) {
+            TexturedRowOneTint(setup, *texture, row, x0, x1);
+        } else {
+            BlendedRowPerPixel(setup, texture, row, x0, x1);
         }
     }
+}
+
+void SoftwareRaster::DrawFlatTriangle(const TriangleSetup& setup, uint32_t argb) {
+    if ((argb >> 24) == 0) return;
+    for (int row = setup.rowStart; row < setup.rowEnd; ++row) {
+        int x0 = 0, x1 = 0;
+        if (ClippedRow(setup, row, x0, x1)) FlatSpan(TargetRow(row) + x0, x1 - x0, argb);
+    }
+}
+
+void SoftwareRaster::TexturedRowOneTint(const TriangleSetup& setup, const TexelView& texture, int row, int x0,
+                                        int x1) {
+    // One tint for the whole row (sprites, textured shapes): gather the texels, then blend
+    // the row in one go.
+    const float startX = static_cast<float>(x0) + 0.5f, y = static_cast<float>(row) + 0.5f;
+    const Bytes tint = setup.ColorAt(startX, y);
+    if (tint.a == 0) return;
+    const int count = x1 - x0;
+    m_RowTexels.resize(static_cast<size_t>(count));
+    uint32_t* gathered = m_RowTexels.data();
+    const float width = static_cast<float>(texture.width), height = static_cast<float>(texture.height);
+    const float topX = setup.top->x, topY = setup.top->y;
+    float tu = setup.u.At(startX, y, topX, topY) * width, tv = setup.v.At(startX, y, topX, topY) * height;
+    const float stepU = setup.u.dx * width, stepV = setup.v.dx * height;
+    for (int i = 0; i < count; ++i, tu += stepU, tv += stepV) {
+        const int tx = std::clamp(static_cast<int>(tu), 0, texture.width - 1);
+        const int ty = std::clamp(static_cast<int>(tv), 0, texture.height - 1);
+        gathered[i] = texture.pixels[static_cast<std::ptrdiff_t>(ty) * texture.stride + tx];
+    }
+    const bool colorKept = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    if (!colorKept) {
+        for (int i = 0; i < count; ++i) gathered[i] = Tint(gathered[i], tint.r, tint.g, tint.b, tint.a);
+    }
+    OverRow(TargetRow(row) + x0, gathered, count, colorKept ? tint.a : 255);
+}
+
+void SoftwareRaster::BlendedRowPerPixel(const TriangleSetup& setup, const TexelView* texture, int row, int x0,
+                                        int x1) {
+    const float startX = static_cast<float>(x0) + 0.5f, y = static_cast<float>(row) + 0.5f;
+    const float topX = setup.top->x, topY = setup.top->y;
+    float cr = setup.red.At(startX, y, topX, topY), cg = setup.green.At(startX, y, topX, topY);
+    float cb = setup.blue.At(startX, y, topX, topY), ca = setup.alpha.At(startX, y, topX, topY);
+    float tu = texture != nullptr ? setup.u.At(startX, y, topX, topY) : 0;
+    float tv = texture != nullptr ? setup.v.At(startX, y, topX, topY) : 0;
+    uint32_t* line = TargetRow(row);
+    for (int x = x0; x < x1; ++x) {
+        const uint32_t r = ToByte(cr), g = ToByte(cg), bl = ToByte(cb), al = ToByte(ca);
+        if (texture != nullptr) {
+            const int tx =
+                std::clamp(static_cast<int>(tu * static_cast<float>(texture->width)), 0, texture->width - 1);
+            const int ty = std::clamp(static_cast<int>(tv * static_cast<float>(texture->height)), 0,
+                                      texture->height - 1);
+            line[x] = Over(
+                line[x],
+                Tint(texture->pixels[static_cast<std::ptrdiff_t>(ty) * texture->stride + tx], r, g, bl, al));
+            tu += setup.u.dx;
+            tv += setup.v.dx;
+        } else if (al != 0) {
+            line[x] = Over(line[x], PremultiplyPixel(al << 24 | r << 16 | g << 8 | bl));
+        }
+        cr += setup.red.dx;
+        cg += setup.green.dx;
+        cb += setup.blue.dx;
+        ca += setup.alpha.dx;
+    }
+}
+
+uint32_t SoftwareRaster::TriangleSetup::ShadeAt(int x, int row, const TexelView* texture) const {
+    const float centreX = static_cast<float>(x) + 0.5f, y = static_cast<float>(row) + 0.5f;
+    const Bytes color = ColorAt(centreX, y);
+    if (texture == nullptr) return PremultiplyPixel(color.a << 24 | color.r << 16 | color.g << 8 | color.b);
+    const float u0 = u.At(centreX, y, top->x, top->y), v0 = v.At(centreX, y, top->x, top->y);
+    const int tx =
+        std::clamp(static_cast<int>(u0 * static_cast<float>(texture->width)), 0, texture->width - 1);
+    const int ty =
+        std::clamp(static_cast<int>(v0 * static_cast<float>(texture->height)), 0, texture->height - 1);
+    return Tint(texture->pixels[static_cast<std::ptrdiff_t>(ty) * texture->stride + tx], color.r, color.g,
+                color.b, color.a);
 }
 
 }  // namespace keldra::engine

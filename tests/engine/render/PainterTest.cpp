@@ -113,6 +113,38 @@ TEST_P(PainterTest, TrianglesWithBadIndicesAreSkipped) {
     EXPECT_EQ(log.Lines().size(), 1u) << "reported once, not every frame";
 }
 
+TEST_P(PainterTest, MeshFacesMeetWithoutASeamAndTheirOutlineIsSmoothed) {
+    if (GetParam()) GTEST_SKIP() << "SDL's renderer draws hard edges";
+    // Two slanted faces of one draw, each with corners of its own (as a flat-shaded mesh
+    // hands them over), meeting along one edge; half-transparent white over black.
+    const Color half{1, 1, 1, 0.5f};
+    const Vec2 corners[6] = {{10, 20}, {50.3f, 30}, {60.3f, 120}, {20, 110}, {90, 40}, {95, 130}};
+    const int faces[2][4] = {{0, 1, 2, 3}, {1, 4, 5, 2}};
+    std::vector<PaintVertex> vertices;
+    std::vector<int> indices;
+    for (const auto& face : faces) {
+        const int base = static_cast<int>(vertices.size());
+        for (int corner : face) vertices.push_back({corners[corner], half, {}});
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    GetPainter().DrawTriangles(vertices, indices, nullptr);
+    int partial = 0;
+    for (int y = 0; y < 150; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const int red = Pixel(x, y).r;
+            ASSERT_LE(red, 128) << x << ", " << y << " was blended twice";
+            partial += red > 0 && red < 128;
+        }
+    }
+    for (int y = 45; y < 105; y += 5) {
+        // The shared edge's x on this row, and the pixels either side of it.
+        const float edgeX = 50.3f + (static_cast<float>(y) + 0.5f - 30) * 10 / 90;
+        for (int x = static_cast<int>(edgeX) - 1; x <= static_cast<int>(edgeX) + 1; ++x)
+            EXPECT_EQ(Pixel(x, y).r, 128) << x << ", " << y << ": no seam between the faces";
+    }
+    EXPECT_GT(partial, 100) << "the outline is anti-aliased";
+}
+
 TEST_P(PainterTest, CreatedTexturesKeepRowsFromTheTopAndTint) {
     // Red rows on top, blue rows below.
     constexpr int SIDE = 16;

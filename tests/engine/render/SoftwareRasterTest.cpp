@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/render/SoftwareRaster.h"
@@ -90,6 +92,98 @@ TEST_F(SoftwareRasterTest, TexturedRectanglesSampleTexelCentresAndTint) {
     m_Raster.DrawRect(16, 0, 24, 8, {0, 0, 0.5f, 0.5f, 0.5f, 1, 0, 0}, &texture, 1, 0, 0, 1);
     EXPECT_EQ(At(16, 0), 0xFF008000u);
     EXPECT_EQ(At(23, 0), 0xFF800000u);
+}
+
+// The red byte of every pixel, 0 (black) to 255 (white drawn over it whole).
+std::vector<int> RedBytes(const std::vector<uint32_t>& pixels) {
+    std::vector<int> red;
+    for (uint32_t pixel : pixels) red.push_back(static_cast<int>((pixel >> 16) & 255));
+    return red;
+}
+
+TEST_F(SoftwareRasterTest, SoftEdgesBlendThePixelsTheyCutAndKeepTheFillExact) {
+    // A slanted triangle and a slanted convex quad, each drawn hard and then with every edge
+    // soft. Soft: every pixel the hard fill drew is the same, the extra pixels are partly
+    // covered, and the total coverage is the true area grown by less than a quarter of a
+    // pixel all round.
+    const RasterVertex a = Corner(3.3f, 2.6f), b = Corner(28.7f, 9.1f), c = Corner(11.2f, 29.4f);
+    const RasterVertex quad[4] = {Corner(4.2f, 6.3f), Corner(24.9f, 2.2f), Corner(29.1f, 21.7f),
+                                  Corner(9.6f, 28.8f)};
+    const RasterVertex* quadCorners[4] = {&quad[0], &quad[1], &quad[2], &quad[3]};
+    struct Measure {
+        float area = 0, perimeter = 0;
+    };
+    auto measure = [](const RasterVertex* const* corners, int count) {
+        Measure result;
+        for (int i = 0; i < count; ++i) {
+            const RasterVertex &p = *corners[i], &q = *corners[(i + 1) % count];
+            result.area += (p.x * q.y - q.x * p.y) / 2;
+            result.perimeter += std::hypot(q.x - p.x, q.y - p.y);
+        }
+        result.area = std::fabs(result.area);
+        return result;
+    };
+    const RasterVertex* triangleCorners[3] = {&a, &b, &c};
+    const uint8_t soft[4] = {1, 1, 1, 1};
+    const struct {
+        const char* label;
+        Measure size;
+        std::function<void(SoftwareRaster&, const uint8_t*)> draw;
+    } shapes[] = {
+        {"triangle", measure(triangleCorners, 3),
+         [&](SoftwareRaster& raster, const uint8_t* edges) { raster.DrawTriangle(a, b, c, nullptr, edges); }},
+        {"convex polygon", measure(quadCorners, 4),
+         [&](SoftwareRaster& raster, const uint8_t* edges) {
+             raster.DrawConvexPolygon(quadCorners, 4, 0xFFFFFFFFu, edges);
+         }},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.label);
+        SetUp();
+        shape.draw(m_Raster, nullptr);
+        const std::vector<int> hard = RedBytes(m_Pixels);
+        SetUp();
+        shape.draw(m_Raster, soft);
+        const std::vector<int> smooth = RedBytes(m_Pixels);
+        int partial = 0;
+        double covered = 0;
+        for (size_t i = 0; i < hard.size(); ++i) {
+            if (hard[i] == 255) {
+                ASSERT_EQ(smooth[i], 255) << "pixel " << i << " of the fill changed";
+            } else {
+                ASSERT_LT(smooth[i], 255) << "pixel " << i << " outside was drawn whole";
+            }
+            partial += smooth[i] > 0 && smooth[i] < 255;
+            covered += smooth[i] / 255.0;
+        }
+        EXPECT_GT(partial, 20) << "the outline is blended";
+        EXPECT_GT(covered, shape.size.area);
+        EXPECT_LT(covered, shape.size.area + 0.25 * shape.size.perimeter);
+    }
+}
+
+TEST_F(SoftwareRasterTest, HardSharedEdgesShowNoSeamBetweenSoftOutlines) {
+    // Half-transparent white: the two triangles of a quad share a hard diagonal and have
+    // soft outer edges. Inside, every pixel is blended exactly once; only the rim is partial.
+    const RasterVertex a = Corner(3.3f, 1.7f, 0.5f), b = Corner(29.1f, 6.2f, 0.5f),
+                       c = Corner(25.8f, 30.4f, 0.5f), d = Corner(1.2f, 22.9f, 0.5f);
+    const uint8_t first[3] = {1, 1, 0}, second[3] = {0, 1, 1};  // a-b, b-c soft; c-a shared
+    m_Raster.DrawTriangle(a, b, c, nullptr, first);
+    m_Raster.DrawTriangle(a, c, d, nullptr, second);
+    int full = 0;
+    for (int y = 0; y < SIDE; ++y) {
+        for (int x = 0; x < SIDE; ++x) {
+            const uint32_t red = (At(x, y) >> 16) & 255;
+            ASSERT_LE(red, 128u) << x << ", " << y << " was blended twice";
+            full += red == 128;
+        }
+    }
+    EXPECT_GT(full, 400);
+    // Along the diagonal from a to c, well inside the quad, nothing is partial.
+    for (float t = 0.1f; t < 0.9f; t += 0.05f) {
+        const int x = static_cast<int>(a.x + (c.x - a.x) * t), y = static_cast<int>(a.y + (c.y - a.y) * t);
+        EXPECT_EQ((At(x, y) >> 16) & 255, 128u) << x << ", " << y;
+    }
 }
 
 }  // namespace
