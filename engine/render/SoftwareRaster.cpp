@@ -361,8 +361,8 @@ bool SoftwareRaster::PolygonRowSpan(int row, int rowStart, int& x0, int& x1) con
 
 bool SoftwareRaster::SetUpEdgeLines(const RasterVertex* const* corners, int count, const uint8_t* softEdges,
                                     float turnSign) {
-    m_SoftLines.clear();
-    m_HardLines.clear();
+    m_EdgeLines.clear();
+    bool anySoft = false;
     const float inside = turnSign > 0 ? 1.0f : -1.0f;
     for (int i = 0; i < count; ++i) {
         const RasterVertex& p = *corners[i];
@@ -373,10 +373,37 @@ bool SoftwareRaster::SetUpEdgeLines(const RasterVertex* const* corners, int coun
         // Signed distance in pixels, positive inside: the cross product of the edge with the
         // way to the point, over the edge's length.
         const float scale = inside / length;
-        const EdgeLine line{-ey * scale, ex * scale, (ey * p.x - ex * p.y) * scale};
-        (softEdges[i] ? m_SoftLines : m_HardLines).push_back(line);
+        m_EdgeLines.push_back({-ey * scale, ex * scale, (ey * p.x - ex * p.y) * scale, std::min(p.y, q.y),
+                               std::max(p.y, q.y), softEdges[i] != 0});
+        anySoft = anySoft || softEdges[i] != 0;
     }
-    return !m_SoftLines.empty();
+    return anySoft;
+}
+
+void SoftwareRaster::SortEdgesIntoRows(int rowStart, int rowEnd) {
+    // A convex outline crosses each row twice; only the edges within a pixel of a row can
+    // bound its fringe or cut its pixels short (the corners of round shapes are blunt).
+    constexpr float NEAR_ROW = 1.0f;
+    const size_t rows = static_cast<size_t>(rowEnd - rowStart);
+    m_RowEdgeStart.assign(rows + 1, 0);
+    auto rowsNear = [&](const EdgeLine& line, int& first, int& last) {
+        first = std::max(rowStart, CeilHalf(line.top - NEAR_ROW));
+        last = std::min(rowEnd, CeilHalf(line.bottom + NEAR_ROW));
+    };
+    for (const EdgeLine& line : m_EdgeLines) {
+        int first = 0, last = 0;
+        rowsNear(line, first, last);
+        for (int row = first; row < last; ++row) ++m_RowEdgeStart[static_cast<size_t>(row - rowStart) + 1];
+    }
+    for (size_t row = 0; row < rows; ++row) m_RowEdgeStart[row + 1] += m_RowEdgeStart[row];
+    m_RowEdges.resize(m_RowEdgeStart[rows]);
+    m_RowEdgeFill.assign(m_RowEdgeStart.begin(), m_RowEdgeStart.end() - 1);
+    for (size_t edge = 0; edge < m_EdgeLines.size(); ++edge) {
+        int first = 0, last = 0;
+        rowsNear(m_EdgeLines[edge], first, last);
+        for (int row = first; row < last; ++row)
+            m_RowEdges[m_RowEdgeFill[static_cast<size_t>(row - rowStart)]++] = static_cast<int>(edge);
+    }
 }
 
 template <class HardSpan, class Shade>
@@ -386,13 +413,23 @@ void SoftwareRaster::DrawFringe(float top, float bottom, HardSpan hardSpan, Shad
     // pixel cut straight by the edge). Pixels drawn whole by the fill are left alone, so a
     // shape keeps its exact pixels inside and grows by about an eighth of a pixel all round.
     constexpr float REACH = 0.5f;
+    constexpr size_t FEW_EDGES = 6;  // triangles and quads: every edge on every row
     const int rowStart = std::max(m_ClipTop, CeilHalf(top - REACH));
     const int rowEnd = std::min(m_ClipBottom, CeilHalf(bottom + REACH));
+    if (rowStart >= rowEnd) return;
+    const bool sorted = m_EdgeLines.size() > FEW_EDGES;
+    if (sorted) SortEdgesIntoRows(rowStart, rowEnd);
     for (int row = rowStart; row < rowEnd; ++row) {
         const float y = static_cast<float>(row) + 0.5f;
+        const size_t index = static_cast<size_t>(row - rowStart);
+        const size_t first = sorted ? m_RowEdgeStart[index] : 0;
+        const size_t last = sorted ? m_RowEdgeStart[index + 1] : m_EdgeLines.size();
         float low = std::numeric_limits<float>::lowest(), high = std::numeric_limits<float>::max();
-        auto limit = [&](const EdgeLine& line, float threshold) {
+        m_ActiveLines.clear();
+        for (size_t i = first; i < last; ++i) {
+            const EdgeLine& line = m_EdgeLines[sorted ? static_cast<size_t>(m_RowEdges[i]) : i];
             const float rowValue = line.b * y + line.c;
+            const float threshold = line.soft ? -REACH : HARD_EDGE_MARGIN;
             if (line.a > 1e-6f) {
                 low = std::max(low, (threshold - rowValue) / line.a);
             } else if (line.a < -1e-6f) {
@@ -400,21 +437,11 @@ void SoftwareRaster::DrawFringe(float top, float bottom, HardSpan hardSpan, Shad
             } else if (rowValue <= threshold) {
                 high = low;
             }
-        };
-        for (const EdgeLine& line : m_HardLines) limit(line, HARD_EDGE_MARGIN);
-        for (const EdgeLine& line : m_SoftLines) limit(line, -REACH);
+            if (line.soft) m_ActiveLines.push_back({line.a, rowValue + REACH});
+        }
         if (!(low < high)) continue;
         const int x0 = std::max(m_ClipLeft, CeilHalf(low)), x1 = std::min(m_ClipRight, CeilHalf(high));
         if (x0 >= x1) continue;
-        // Only the soft edges that come within half a pixel inside somewhere on this row's
-        // stretch can cut a pixel short; distances are linear, so the ends tell.
-        m_ActiveLines.clear();
-        const float leftX = static_cast<float>(x0) + 0.5f, rightX = static_cast<float>(x1) - 0.5f;
-        for (const EdgeLine& line : m_SoftLines) {
-            const float rowValue = line.b * y + line.c;
-            if (std::min(line.a * leftX, line.a * rightX) + rowValue < REACH)
-                m_ActiveLines.push_back({line.a, rowValue + REACH});
-        }
         int fillStart = x1, fillEnd = x1;
         if (hardSpan(row, fillStart, fillEnd)) {
             fillStart = std::clamp(fillStart, x0, x1);
@@ -428,8 +455,7 @@ void SoftwareRaster::DrawFringe(float top, float bottom, HardSpan hardSpan, Shad
             float coverage = 1;
             for (const ActiveLine& active : m_ActiveLines)
                 coverage = std::min(coverage, active.a * centre + active.offset);
-            if (!(coverage > 0)) return;
-            const uint32_t factor = static_cast<uint32_t>(std::min(coverage, 1.0f) * 255.0f + 0.5f);
+            const uint32_t factor = coverage > 0 ? static_cast<uint32_t>(coverage * 255.0f + 0.5f) : 0;
             if (factor != 0) line[x] = Over(line[x], ScaleBytes(shade(x, row), factor));
         };
         for (int x = x0; x < fillStart; ++x) blend(x);

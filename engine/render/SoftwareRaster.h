@@ -8,6 +8,7 @@
 // Coordinates are pixels with the origin at the top-left; pixel centres are at +0.5. A pixel
 // belongs to a triangle when its centre lies inside, with ties broken so that triangles
 // sharing an edge never both draw a pixel (a translucent quad shows no seam).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -65,6 +66,8 @@ private:
     // d = a x + b y + c: the signed distance from an edge in pixels, positive inside.
     struct EdgeLine {
         float a, b, c;
+        float top, bottom;  // the rows the edge spans
+        bool soft;
     };
     // An edge on one row: coverage = a x + offset, offset holding the row's part plus 0.5.
     struct ActiveLine {
@@ -94,6 +97,8 @@ private:
     // drew, shaded by `shade(x, row)` (a premultiplied pixel).
     bool SetUpEdgeLines(const RasterVertex* const* corners, int count, const uint8_t* softEdges,
                         float turnSign);
+    // Lists, for each row of the fringe, the edges near enough to matter there.
+    void SortEdgesIntoRows(int rowStart, int rowEnd);
     template <class HardSpan, class Shade>
     void DrawFringe(float top, float bottom, HardSpan hardSpan, Shade shade);
 
@@ -101,7 +106,9 @@ private:
     std::vector<int> m_Columns;
     std::vector<uint32_t> m_RowTexels;
     std::vector<float> m_RowLeft, m_RowRight;
-    std::vector<EdgeLine> m_SoftLines, m_HardLines;
+    std::vector<EdgeLine> m_EdgeLines;
+    std::vector<size_t> m_RowEdgeStart, m_RowEdgeFill;
+    std::vector<int> m_RowEdges;
     std::vector<ActiveLine> m_ActiveLines;
     int m_ClipLeft = 0, m_ClipTop = 0, m_ClipRight = 0, m_ClipBottom = 0;
 };

@@ -96,6 +96,13 @@ TweenHandle TweenRotate(Transform& transform, Vec3 endDegrees, float duration) {
         [target](Vec3 v) { target->SetEulerAngles(v); }, endDegrees, duration, ShortestEnd);
 }
 
+TweenHandle TweenRotateBeyond360(Transform& transform, Vec3 endDegrees, float duration) {
+    Transform* target = &transform;
+    return Start<Vec3>(
+        transform, [target] { return target->EulerAngles(); },
+        [target](Vec3 v) { target->SetEulerAngles(v); }, endDegrees, duration);
+}
+
 TweenHandle TweenLocalRotate(Transform& transform, Vec3 endDegrees, float duration) {
     Transform* target = &transform;
     return Start<Vec3>(
