@@ -6,6 +6,7 @@
 #include "engine/core/Template.h"
 #include "game/player/UserDataManager.h"
 #include "game/stage/AssetManager.h"
+#include "game/stage/StageObjectLinks.h"
 #include "game/stage/TutorialManager.h"
 
 namespace keldra {
@@ -48,9 +49,10 @@ void WallManager::EndDrawWallTutorial(engine::Vec3 startPosition, engine::Vec3 e
     if (m_DrawingWall.Get() == nullptr) return;
     FinishWall(startPosition, endPosition);
     const UserDataManager* player = UserDataManager::GetInstance();
-    // The first level's tutorial is followed by the hint for the hold control.
-    if (player != nullptr && player->GetCurrentLevel() == 1 && s_TutorialOnOff != nullptr)
-        s_TutorialOnOff(true);
+    // The first level's tutorial is followed by the hint for the hold control: the same hint
+    // the spring hides when the control is pressed.
+    if (player != nullptr && player->GetCurrentLevel() == 1 && UiInGameCallbacks::tutorialOnOff)
+        UiInGameCallbacks::tutorialOnOff(true);
 }
 
 void WallManager::FinishWall(engine::Vec3 start, engine::Vec3 end) {

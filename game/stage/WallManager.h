@@ -12,10 +12,6 @@ namespace keldra {
 
 class WallManager : public Singleton<WallManager> {
 public:
-    // Shows or hides the in-game screen's tutorial hint (its class-wide tutorialOnOff
-    // callback). The app points this at that screen once it exists; until then nothing is shown.
-    static inline void (*s_TutorialOnOff)(bool show) = nullptr;
-
     // All positions are world points.
     void StartDrawWall(engine::Vec3 position);
     void UpdateDrawWall(engine::Vec3 position);

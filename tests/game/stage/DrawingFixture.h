@@ -23,6 +23,7 @@
 #include "game/stage/DrawingComponents.h"
 #include "game/stage/InputManager.h"
 #include "game/stage/SlowManager.h"
+#include "game/stage/StageObjectLinks.h"
 #include "game/stage/TouchManager.h"
 #include "game/stage/TutorialManager.h"
 #include "game/stage/WallManager.h"
@@ -88,7 +89,7 @@ protected:
 
     ~DrawingFixture() override {
         InputManager::s_IsHoldPressed = nullptr;
-        WallManager::s_TutorialOnOff = nullptr;
+        UiInGameCallbacks::tutorialOnOff = nullptr;
         Wall::nowWallTex.clear();
         TouchManager::isDevelopmentEnvironment = true;
         InputManager::DestroyInstance();

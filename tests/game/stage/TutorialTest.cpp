@@ -2,6 +2,8 @@
 
 #include "engine/physics/Rigidbody2D.h"
 #include "game/player/UserDataManager.h"
+#include "game/stage/Spring.h"
+#include "game/stage/StageObjectLinks.h"
 #include "game/stage/Tutorial.h"
 #include "game/stage/TutorialManager.h"
 #include "tests/game/stage/DrawingFixture.h"
@@ -252,17 +254,21 @@ TEST_F(TutorialTest, FinishingTheStageReleasesTheFreeze) {
     EXPECT_EQ(m_Walls->GetDrawingWall(), nullptr);
 }
 
-TEST_F(TutorialTest, TheFirstLevelsTutorialWallShowsTheHoldHint) {
-    static std::vector<bool> s_Shown;
-    s_Shown.clear();
-    WallManager::s_TutorialOnOff = [](bool show) { s_Shown.push_back(show); };
+TEST_F(TutorialTest, TheFirstLevelsTutorialWallShowsTheHoldHintThatTheSpringHides) {
+    // One hook serves both: the screen that assigns it sees the hint shown and hidden.
+    std::vector<bool> shown;
+    UiInGameCallbacks::tutorialOnOff = [&shown](bool show) { shown.push_back(show); };
     UserDataManager& player = GetScene().CreateObject("GameManager").AddComponent<UserDataManager>();
     StartPlay();
     Stroke({-1.5f, 2, 0}, {1.5f, 2, 0});
-    EXPECT_EQ(s_Shown, (std::vector<bool>{true}));
+    EXPECT_EQ(shown, (std::vector<bool>{true}));
+    Spring& spring = GetScene().CreateObject("Spring").AddComponent<Spring>();
+    spring.HoldStart();
+    spring.HoldEnd();
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
     player.AddLevel();
     Stroke({1, -3, 0}, {-1, -1, 0});
-    EXPECT_EQ(s_Shown, (std::vector<bool>{true})) << "only on level 1";
+    EXPECT_EQ(shown, (std::vector<bool>{true, false})) << "only on level 1";
     UserDataManager::DestroyInstance();
 }
 
