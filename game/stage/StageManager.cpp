@@ -77,8 +77,19 @@ StageInstance* StageManager::CreateStage(int index) {
 }
 
 void StageManager::InitializeStage(int index) {
+    CancelStageChange();
     if (StageInstance* current = m_CurrentStage.Get()) GetScene().Destroy(current->GetGameObject());
     m_CurrentStage = CreateStage(index);
+}
+
+void StageManager::CancelStageChange() {
+    if (m_Timer <= 0) return;
+    // The fresh stage's pool replaces the balls of the stage sliding in, so that stage must not
+    // become current when the slide would have ended: both sliding stages go, and no change is told.
+    m_Timer = 0;
+    if (StageInstance* next = m_NextStage.Get(); next != nullptr && next != m_CurrentStage.Get())
+        GetScene().Destroy(next->GetGameObject());
+    m_NextStage = nullptr;
 }
 
 void StageManager::RequestStageChange(int index) {

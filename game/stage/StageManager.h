@@ -50,7 +50,7 @@ public:
     engine::Event<> m_OnGoalStage;
 
     // Replaces the current stage by a new one for the 0-based stage index, where the template
-    // places it.
+    // places it. A slide that is running is called off first: both its stages go.
     void InitializeStage(int index);
     // Makes the stage for `index` off screen and slides it in over STAGE_CHANGE_TIME.
     void RequestStageChange(int index);
@@ -68,6 +68,7 @@ public:
 
 private:
     StageInstance* CreateStage(int index);
+    void CancelStageChange();
     void OnReleasedBall() { m_OnReleasedBall.Raise(); }
     void OnGoalStage();
 

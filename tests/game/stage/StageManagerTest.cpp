@@ -99,6 +99,34 @@ TEST_F(StageManagerTest, StagesSlideInOverSixTenthsOfGameTime) {
     }
 }
 
+TEST_F(StageManagerTest, ARestartDuringASlidePlaysTheFreshStageWithItsBalls) {
+    // Frames of 0.02 s into the 0.6 s slide when the restart comes; 30 is the frame it ends.
+    for (int framesIntoSlide : {0, 1, 15, 29, 31}) {
+        SCOPED_TRACE(framesIntoSlide);
+        m_Stages->InitializeStage(0);
+        engine::Ref<StageInstance> leaving(m_Stages->GetCurrentStage());
+        m_Stages->RequestStageChange(1);
+        engine::Ref<StageInstance> arriving(m_Stages->GetNextStage());
+        Step(framesIntoSlide);
+        int changesBefore = m_Changes;
+        m_Stages->InitializeStage(1);
+        engine::Ref<StageInstance> fresh(m_Stages->GetCurrentStage());
+        Step(40);
+        EXPECT_EQ(m_Changes, changesBefore) << "a restart is no stage change";
+        EXPECT_FALSE(leaving);
+        EXPECT_FALSE(arriving);
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(m_Stages->GetCurrentStage(), fresh.Get()) << "the fresh copy stays current";
+        EXPECT_FALSE(m_Stages->IsChangingStage());
+        EXPECT_NEAR(fresh->GetTransform().Position().Length(), 0, 1e-4f) << "where its template puts it";
+        ASSERT_NE(fresh->GetSpring(), nullptr);
+        const auto& balls = fresh->GetSpring()->GetBalls();
+        ASSERT_EQ(balls.size(), 50u);
+        for (const auto& ball : balls) EXPECT_TRUE(ball) << "the spring's pool is alive";
+        EXPECT_TRUE(balls[0]->GetGameObject().ActiveInHierarchy()) << "ball 0 waits in the spring";
+    }
+}
+
 TEST_F(StageManagerTest, TutorialLevelIsAskedOfTheStage) {
     m_Stages->InitializeStage(0);
     StageInstance& stage = *m_Stages->GetCurrentStage();
