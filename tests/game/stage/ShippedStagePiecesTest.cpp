@@ -1,5 +1,5 @@
-// The shipped stage pieces do what the game's rules say, as their content files make them: the
-// background changes colour per block of levels.
+// The shipped stage pieces do what the game's rules say, as their content files make them: a
+// goal struck by a ball sounds and moves, and the background changes colour per block of levels.
 #include <gtest/gtest.h>
 
 #include "engine/anim/LegacyAnimation.h"
@@ -12,6 +12,37 @@ namespace keldra {
 namespace {
 
 using ShippedStagePiecesTest = testing::ShippedContentFixture;
+
+TEST_F(ShippedStagePiecesTest, ABallStrikingTheGoalPlaysItsPitchedSoundAndItsPressClip) {
+    engine::GameObject& object = Spawn("prefabs/Goal", {0, 2});
+    Goal& goal = *object.GetComponent<Goal>();
+    ASSERT_TRUE(goal.po) << "the goal has a hit sound";
+    ASSERT_TRUE(goal.m_Animation) << "the goal has a press animation";
+    Step();
+    engine::Transform& button = goal.m_ButtonRenderer->GetTransform();
+    engine::Vec3 restingScale = button.LocalScale();
+    engine::Vec3 restingPlace = button.LocalPosition();
+    size_t playsBefore = Plays().size();
+
+    Shoot({0, -1}, 0);
+    bool moved = false;
+    for (int frame = 0; frame < 120 && !moved; ++frame) {
+        Step();
+        moved = goal.IsCompleted() &&
+                (button.LocalScale() != restingScale || button.LocalPosition() != restingPlace);
+    }
+    ASSERT_TRUE(goal.IsCompleted()) << "the ball reached the button";
+    EXPECT_TRUE(moved) << "the button moves while its press clip plays";
+    ASSERT_GT(Plays().size(), playsBefore);
+    const auto& hit = Plays()[playsBefore];
+    EXPECT_EQ(hit.clip, goal.po->Clip());
+    EXPECT_NEAR(hit.settings.pitch, 0.5f + 3.0f / 30, 0.005f)
+        << "the first hit's pitch (as the mixer can play it)";
+    Step(60);
+    EXPECT_FALSE(goal.m_Animation->IsPlaying(Goal::PUSH_ANIMATION)) << "the press ends";
+    EXPECT_LT((button.LocalScale() - restingScale).Length(), 1e-4f) << "the button is back at rest";
+    EXPECT_LT((button.LocalPosition() - restingPlace).Length(), 1e-4f);
+}
 
 TEST_F(ShippedStagePiecesTest, TheBackgroundChangesColourPerBlockOfSixLevels) {
     auto colourAt = [this](int level) {
