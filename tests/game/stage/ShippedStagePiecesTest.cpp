@@ -1,5 +1,6 @@
 // The shipped stage pieces do what the game's rules say, as their content files make them: a
-// goal struck by a ball sounds and moves, and the background changes colour per block of levels.
+// goal struck by a ball sounds and moves, the background changes colour per block of levels,
+// and boss goals show their key.
 #include <gtest/gtest.h>
 
 #include "engine/anim/LegacyAnimation.h"
@@ -61,6 +62,22 @@ TEST_F(ShippedStagePiecesTest, TheBackgroundChangesColourPerBlockOfSixLevels) {
     EXPECT_NE(second, first) << "level 7 starts the second block";
     EXPECT_EQ(colourAt(12), second);
     EXPECT_NE(colourAt(13), second) << "level 13 starts the third block";
+}
+
+TEST_F(ShippedStagePiecesTest, BossAndSubBossGoalsShowTheirKeyOnBossLevels) {
+    for (const char* prefab : {"prefabs/BossGoal", "prefabs/SubBossGoal"}) {
+        for (int level : {6, 12, 18}) {
+            SCOPED_TRACE(std::string(prefab) + " on level " + std::to_string(level));
+            StartRecord(level);
+            engine::GameObject& object = Spawn(prefab);
+            Step();
+            Goal& goal = *object.GetComponent<Goal>();
+            ASSERT_TRUE(goal.key) << "the goal has a key";
+            EXPECT_TRUE(goal.key->ActiveInHierarchy());
+            Scene().Destroy(object);
+            Step();
+        }
+    }
 }
 
 }  // namespace
