@@ -1,9 +1,15 @@
 // keldra_replay [--level N]: plays every shipped stage's stored solution headless, from the
 // stage's start at the fixed frame time, and checks that the goal completes within 60 s of game
 // time. A stage whose solution stops working fails the run, by name.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -16,11 +22,47 @@
 namespace {
 
 using namespace keldra;
+namespace fs = std::filesystem;
 
 constexpr double FRAME_TIME = 1.0 / 60.0;
 constexpr double GAME_TIME_LIMIT = 60.0;
 // Drawing runs the game at 5 %, so 60 s of game time may take far more frames than 3600.
 constexpr int FRAME_LIMIT = 60 * 60 * 20;
+
+// A folder of this run's own under the system's temporary folder, so that two runs on one machine
+// never share a player record; removed with everything in it.
+class RunFolder {
+public:
+    static std::optional<RunFolder> Make(std::string& error) {
+        std::string pattern = (fs::temp_directory_path() / "keldra-replay-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            error = "cannot make a folder from " + pattern + ": " + std::strerror(errno);
+            return std::nullopt;
+        }
+        return RunFolder(pattern);
+    }
+    RunFolder(RunFolder&& other) noexcept : m_Path(std::move(other.m_Path)) { other.m_Path.clear(); }
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+    RunFolder& operator=(RunFolder&&) = delete;
+    ~RunFolder() {
+        std::error_code ignored;
+        if (!m_Path.empty()) fs::remove_all(m_Path, ignored);
+    }
+
+    // An empty data folder inside: every replay starts from a fresh player record.
+    fs::path Fresh() const {
+        fs::path data = m_Path / "data";
+        std::error_code ignored;
+        fs::remove_all(data, ignored);
+        fs::create_directories(data);
+        return data;
+    }
+
+private:
+    explicit RunFolder(fs::path path) : m_Path(std::move(path)) {}
+    fs::path m_Path;
+};
 
 struct Outcome {
     bool loaded = false;
@@ -31,7 +73,8 @@ struct Outcome {
     double gameTime = 0;
 };
 
-Outcome Replay(int level, const std::filesystem::path& dataFolder) {
+// Plays `level`'s stored solution on the stage bench.
+Outcome Replay(int level, const fs::path& dataFolder) {
     Outcome outcome;
     app::Options options;
     options.headless = true;
@@ -39,8 +82,7 @@ Outcome Replay(int level, const std::filesystem::path& dataFolder) {
     options.scene = "StageBench";
     options.solution = true;
     options.dataDir = dataFolder.string();
-    app::HostSetup setup;
-    auto host = app::GameHost::Create(options, std::move(setup));
+    auto host = app::GameHost::Create(options, app::HostSetup{});
     if (!host) {
         outcome.error = host.ErrorMessage();
         return outcome;
@@ -61,19 +103,28 @@ Outcome Replay(int level, const std::filesystem::path& dataFolder) {
     return outcome;
 }
 
-// Enough levels to meet every ordinary stage and every boss stage at least once.
-int LevelsCoveringEveryStage(const std::filesystem::path& dataFolder) {
+// Enough levels to meet every ordinary stage and every boss stage at least once; 0 and a message
+// when the stage bench cannot be built.
+int LevelsCoveringEveryStage(const fs::path& dataFolder, std::string& error) {
     app::Options options;
     options.headless = true;
     options.scene = "StageBench";
     options.stage = 1;
     options.dataDir = dataFolder.string();
     auto host = app::GameHost::Create(options, app::HostSetup{});
-    AssetManager* assets = host ? AssetManager::GetInstance() : nullptr;
-    if (assets == nullptr) return 0;
+    if (!host) {
+        error = host.ErrorMessage();
+        return 0;
+    }
+    AssetManager* assets = AssetManager::GetInstance();
+    if (assets == nullptr) {
+        error = "the stage bench has no asset manager";
+        return 0;
+    }
     int ordinary = assets->GetNumStageAll();
     int bosses =
         assets->m_BossStageListSetup ? static_cast<int>(assets->m_BossStageListSetup->m_StageList.size()) : 0;
+    if (ordinary == 0 && bosses == 0) error = "the stage bench has no stage lists";
     return std::max((ordinary + 4) / 5 * 6, bosses * 6);
 }
 
@@ -82,25 +133,22 @@ int LevelsCoveringEveryStage(const std::filesystem::path& dataFolder) {
 int main(int argc, char** argv) {
     int onlyLevel = 0;
     if (argc == 3 && std::string(argv[1]) == "--level") onlyLevel = std::atoi(argv[2]);
-    std::filesystem::path dataFolder = std::filesystem::temp_directory_path() / "keldra-replay";
-    std::filesystem::remove_all(dataFolder);
-    std::filesystem::create_directories(dataFolder);
-    // Every replay starts from a fresh player record, so nothing one run stores leaks into the next.
-    auto freshFolder = [&] {
-        std::filesystem::remove_all(dataFolder);
-        std::filesystem::create_directories(dataFolder);
-        return dataFolder;
-    };
+    std::string error;
+    std::optional<RunFolder> folder = RunFolder::Make(error);
+    if (!folder) {
+        std::fprintf(stderr, "replay: %s\n", error.c_str());
+        return 1;
+    }
 
-    int levels = onlyLevel > 0 ? onlyLevel : LevelsCoveringEveryStage(freshFolder());
-    if (levels == 0) {
-        std::fprintf(stderr, "replay: the stage bench has no stage lists\n");
+    int levels = onlyLevel > 0 ? onlyLevel : LevelsCoveringEveryStage(folder->Fresh(), error);
+    if (levels == 0 || !error.empty()) {
+        std::fprintf(stderr, "replay: %s\n", error.c_str());
         return 1;
     }
     std::set<std::string> seen;
     int failures = 0, passed = 0;
     for (int level = onlyLevel > 0 ? onlyLevel : 1; level <= levels; ++level) {
-        Outcome outcome = Replay(level, freshFolder());
+        Outcome outcome = Replay(level, folder->Fresh());
         if (!outcome.loaded) {
             std::fprintf(stderr, "replay: level %d: %s\n", level, outcome.error.c_str());
             ++failures;
@@ -118,6 +166,5 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("%d passed, %d failed\n", passed, failures);
-    std::filesystem::remove_all(dataFolder);
     return failures == 0 && passed > 0 ? 0 : 1;
 }
