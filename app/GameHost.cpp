@@ -39,9 +39,9 @@ Status GameHost::Build(const Options& options, HostSetup setup) {
     Runtime& runtime = *m_Runtime;
 
     m_DataFolder = ResolveDataFolder(options.dataDir);
-    auto settings = SettingsStore::OpenFile(m_DataFolder / std::string(SETTINGS_FILE_NAME));
-    if (!settings) return settings.GetError();
-    runtime.SetSettings(std::move(settings.Value()));
+    // A data folder the game may not write (read-only media, wrong owner) still lets it start;
+    // the store says once that progress will not be saved.
+    runtime.SetSettings(SettingsStore::OpenFileOrInMemory(m_DataFolder / std::string(SETTINGS_FILE_NAME)));
     PhoneServices::Get().UseDesktopServices(m_DataFolder);
 
     GameFrameSetup frameSetup;

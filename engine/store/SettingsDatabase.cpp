@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <charconv>
 #include <ctime>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -24,6 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+bool Exists(const fs::path& file) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(file, error));
+}
+
 constexpr int BUSY_TIMEOUT_MILLISECONDS = 5000;
 // Room for the longest key and text plus the row's own header.
 constexpr int MAX_ROW_BYTES =
@@ -36,30 +43,30 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     return std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(statement, column)));
 }
 
-std::optional<SettingValue> DecodeValue(sqlite3_stmt* statement, std::string_view kind) {
-    const int type = sqlite3_column_type(statement, 2);
+std::optional<SettingValue> DecodeValue(sqlite3_stmt* statement, int column, std::string_view kind) {
+    const int type = sqlite3_column_type(statement, column);
     if (kind == SETTING_KIND_INT && type == SQLITE_INTEGER) {
-        const sqlite3_int64 value = sqlite3_column_int64(statement, 2);
+        const sqlite3_int64 value = sqlite3_column_int64(statement, column);
         if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
         return SettingValue(static_cast<int32_t>(value));
     }
     if (kind == SETTING_KIND_TEXT && type == SQLITE_TEXT) {
-        std::string text = ColumnText(statement, 2);
+        std::string text = ColumnText(statement, column);
         if (text.size() > SettingsStore::MAX_TEXT_BYTES) return std::nullopt;
         return SettingValue(std::move(text));
     }
     return std::nullopt;
 }
 
-StoredSetting DecodeRow(sqlite3_stmt* statement) {
-    StoredSetting row;
-    row.key = ColumnText(statement, 0);
-    row.storedKind = ColumnText(statement, 1);
-    const bool keyIsUsable =
-        sqlite3_column_type(statement, 0) == SQLITE_TEXT && row.key.size() <= SettingsStore::MAX_KEY_BYTES;
-    if (keyIsUsable) row.value = DecodeValue(statement, row.storedKind);
-    if (!row.value) row.storedValueText = ColumnText(statement, 2);
-    return row;
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using OwnedStatement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+OwnedStatement PrepareStatement(SqliteConnection& connection, std::string_view sql) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(connection.Handle(), sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+    return OwnedStatement(statement);
 }
 
 // Why a file cannot be used as it is; it gets moved aside.
@@ -67,11 +74,25 @@ struct Damage {
     std::string reason;
 };
 
-using Problem = std::variant<Damage, Error>;
-using OpenAttempt = std::variant<OpenedSettingsDatabase, Damage, Error>;
+// Why a file may be sound but cannot be written here (a read-only file, folder or file system);
+// it stays where it is, and the game plays from its values without saving.
+struct Unwritable {
+    std::string reason;
+};
+
+using Problem = std::variant<Damage, Unwritable, Error>;
+using OpenAttempt = std::variant<OpenedSettingsDatabase, Damage, Unwritable, Error>;
 
 OpenAttempt ToAttempt(Problem problem) {
     return std::visit([](auto&& kind) -> OpenAttempt { return std::move(kind); }, std::move(problem));
+}
+
+// What a check found wrong; only called when it found something.
+template <class Attempt>
+OpenAttempt ToAttempt(Attempt&& attempt) {
+    if (auto* damage = std::get_if<Damage>(&attempt)) return std::move(*damage);
+    if (auto* unwritable = std::get_if<Unwritable>(&attempt)) return std::move(*unwritable);
+    return std::get<Error>(std::move(attempt));
 }
 
 // Busy, locked and out-of-memory say nothing about the file, so such a file is left alone.
@@ -87,9 +108,27 @@ bool IsTransient(int code) {
     }
 }
 
+// What the operating system refuses (EACCES, EPERM, EROFS) reaches us as read-only or
+// cannot-open codes, or as an I/O error carrying that errno; none of them is the file's fault.
+bool IsRefusedWrite(int code, int systemError) {
+    switch (code & 0xff) {
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return true;
+        case SQLITE_IOERR:
+            return systemError == EACCES || systemError == EPERM || systemError == EROFS;
+        default:
+            return false;
+    }
+}
+
 Problem Failure(SqliteConnection& connection, std::string what) {
     std::string reason = std::move(what) + ": " + connection.LastErrorMessage();
-    if (IsTransient(connection.LastErrorCode())) return Error{std::move(reason)};
+    const int code = connection.LastErrorCode();
+    if (IsTransient(code)) return Error{std::move(reason)};
+    if (IsRefusedWrite(code, sqlite3_system_errno(connection.Handle()))) return Unwritable{std::move(reason)};
     return Damage{std::move(reason)};
 }
 
@@ -100,14 +139,7 @@ std::optional<int> ParseInt(std::string_view text) {
     return value;
 }
 
-enum class Layout { EMPTY, SETTINGS, FOREIGN };
-
-struct LayoutCheck {
-    Layout layout = Layout::FOREIGN;
-    std::string description;
-};
-
-std::optional<LayoutCheck> CheckLayout(SqliteConnection& connection) {
+std::optional<SettingsLayoutCheck> CheckLayout(SqliteConnection& connection) {
     // Each query stops the check at once, so the caller reads the failing query's error code.
     Result<std::string> version = connection.QueryText("PRAGMA user_version");
     if (!version) return std::nullopt;
@@ -120,12 +152,12 @@ std::optional<LayoutCheck> CheckLayout(SqliteConnection& connection) {
     if (!tableSql) return std::nullopt;
     const std::optional<int> versionNumber = ParseInt(*version);
     const std::optional<int> objectCount = ParseInt(*count);
-    LayoutCheck check;
+    SettingsLayoutCheck check;
     if (versionNumber == 0 && objectCount == 0) {
-        check.layout = Layout::EMPTY;
+        check.layout = SettingsLayout::EMPTY;
     } else if (versionNumber == SETTINGS_SCHEMA_VERSION && objectCount == 1 &&
                *tableSql == SETTINGS_TABLE_SQL) {
-        check.layout = Layout::SETTINGS;
+        check.layout = SettingsLayout::SETTINGS;
     } else {
         check.description = "it is not a settings file of this game (schema version " + *version +
                             ", tables: " + (names->empty() ? "none" : ShortSettingText(*names)) + ")";
@@ -170,43 +202,75 @@ void ReportDamagedRows(const fs::path& file, const std::vector<std::string>& key
                " stored value(s) are damaged and read as their defaults: ", named);
 }
 
-OpenAttempt TryOpen(const fs::path& file) {
-    Result<SqliteConnection> opened = SqliteConnection::Open(file, SqliteOpenMode::READ_WRITE_CREATE);
-    if (!opened) return Damage{"it cannot be opened: " + opened.ErrorMessage()};
-    SqliteConnection connection = std::move(opened).Value();
-    ConfigureSettingsConnection(connection);
+// What a checked file holds.
+struct CheckedContents {
+    SettingsLayout layout = SettingsLayout::EMPTY;
+    SettingValueMap values;
+    std::vector<std::string> damagedKeys;
+};
 
+using CheckAttempt = std::variant<CheckedContents, Damage, Unwritable, Error>;
+
+CheckAttempt FromProblem(Problem problem) {
+    return std::visit([](auto&& kind) -> CheckAttempt { return std::move(kind); }, std::move(problem));
+}
+
+CheckAttempt CheckAndRead(SqliteConnection& connection) {
     // The full check reads every page; a settings file is a few pages, so it costs well under a
     // millisecond and there is nothing to gain from the quick check.
     // A row that breaks the table's CHECK is a damaged value, read as its default below; only the
     // file's structure decides whether the whole file has to go.
     (void)connection.Execute("PRAGMA ignore_check_constraints = ON");
     Result<std::string> integrity = connection.QueryText("PRAGMA integrity_check(1)");
-    if (!integrity) return ToAttempt(Failure(connection, "it could not be checked"));
+    if (!integrity) return FromProblem(Failure(connection, "it could not be checked"));
     (void)connection.Execute("PRAGMA ignore_check_constraints = OFF");
-    if (*integrity != "ok")
-        return Damage{"it failed its integrity check (" + ShortSettingText(*integrity) + ")"};
+    if (*integrity != "ok") return Damage{"it failed its integrity check (" + ShortSettingText(*integrity) + ")"};
 
-    const std::optional<LayoutCheck> layout = CheckLayout(connection);
-    if (!layout) return ToAttempt(Failure(connection, "its layout could not be read"));
-    if (layout->layout == Layout::FOREIGN) return Damage{layout->description};
+    const std::optional<SettingsLayoutCheck> layout = CheckLayout(connection);
+    if (!layout) return FromProblem(Failure(connection, "its layout could not be read"));
+    if (layout->layout == SettingsLayout::FOREIGN) return Damage{layout->description};
 
-    SettingValueMap values;
-    std::vector<std::string> damagedKeys;
-    if (layout->layout == Layout::SETTINGS) {
+    CheckedContents contents;
+    contents.layout = layout->layout;
+    if (layout->layout == SettingsLayout::SETTINGS) {
         const Status read = ReadStoredSettings(connection, [&](StoredSetting&& row) {
             if (row.value) {
-                values.emplace(std::move(row.key), std::move(*row.value));
+                contents.values.emplace(std::move(row.key), std::move(*row.value));
             } else {
-                damagedKeys.push_back(std::move(row.key));
+                contents.damagedKeys.push_back(std::move(row.key));
             }
         });
-        if (!read) return ToAttempt(Failure(connection, "its values could not be read"));
+        if (!read) return FromProblem(Failure(connection, "its values could not be read"));
     }
+    return contents;
+}
+
+bool IsInTheWay(const fs::path& file) {
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    return fs::exists(status) && !fs::is_regular_file(status);
+}
+
+OpenAttempt TryOpen(const fs::path& file) {
+    Result<SqliteConnection> opened = SqliteConnection::Open(file, SqliteOpenMode::READ_WRITE_CREATE);
+    if (!opened) {
+        std::string reason = "it cannot be opened: " + opened.ErrorMessage();
+        // A file that exists but cannot be opened for writing may still be read.
+        if (Exists(file) && !IsInTheWay(file)) return Unwritable{std::move(reason)};
+        return Damage{std::move(reason)};
+    }
+    SqliteConnection connection = std::move(opened).Value();
+    ConfigureSettingsConnection(connection);
+    // SQLite falls back to reading a file it may not write.
+    if (sqlite3_db_readonly(connection.Handle(), "main") == 1) return Unwritable{"it is read-only"};
+
+    CheckAttempt checked = CheckAndRead(connection);
+    auto* contents = std::get_if<CheckedContents>(&checked);
+    if (!contents) return ToAttempt(std::move(checked));
 
     if (std::optional<Problem> problem = EnableDurableWrites(connection, file))
         return ToAttempt(std::move(*problem));
-    if (layout->layout == Layout::EMPTY) {
+    if (contents->layout == SettingsLayout::EMPTY) {
         if (std::optional<Problem> problem = CreateSchema(connection)) return ToAttempt(std::move(*problem));
     }
     // The file is good: a clean close may now fold the log back into it.
@@ -215,8 +279,25 @@ OpenAttempt TryOpen(const fs::path& file) {
     Result<SettingsDatabase> database = SettingsDatabase::Prepare(std::move(connection), file);
     if (!database) return Error{"its statements could not be prepared: " + database.ErrorMessage()};
     // Reported only once the file is known to stay, so a file moved aside gets its one line only.
-    ReportDamagedRows(file, damagedKeys);
-    return OpenedSettingsDatabase{std::move(database).Value(), std::move(values)};
+    ReportDamagedRows(file, contents->damagedKeys);
+    return OpenedSettingsDatabase{std::move(database).Value(), std::move(contents->values)};
+}
+
+// Reads a file that cannot be written, without changing it. A read-only folder or file system
+// may refuse even the shared-memory index a log needs; the file is then read as unchanging.
+CheckAttempt ReadWithoutWriting(const fs::path& file) {
+    CheckAttempt attempt = Error{"not read"};
+    for (SqliteOpenMode mode : {SqliteOpenMode::READ_ONLY, SqliteOpenMode::READ_ONLY_IMMUTABLE}) {
+        Result<SqliteConnection> opened = SqliteConnection::Open(file, mode);
+        if (!opened) {
+            attempt = Unwritable{"it cannot be opened for reading: " + opened.ErrorMessage()};
+            continue;
+        }
+        ConfigureSettingsConnection(*opened);
+        attempt = CheckAndRead(*opened);
+        if (!std::holds_alternative<Unwritable>(attempt)) return attempt;
+    }
+    return attempt;
 }
 
 std::string UtcStamp() {
@@ -232,11 +313,6 @@ fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
     fs::path result = file;
     result += suffix;
     return result;
-}
-
-bool Exists(const fs::path& file) {
-    std::error_code error;
-    return fs::exists(fs::symlink_status(file, error));
 }
 
 // Makes renames and new files in the folder survive a power loss.
@@ -292,20 +368,75 @@ void ConfigureSettingsConnection(SqliteConnection& connection) {
     sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
+// The keys are listed first and each value is fetched on its own: SQLite refuses to hand over a
+// value longer than the connection's length limit, and that refusal must cost that one key only.
 Status ReadStoredSettings(SqliteConnection& connection, const std::function<void(StoredSetting&&)>& visit) {
-    sqlite3_stmt* statement = nullptr;
-    constexpr std::string_view SELECT = "SELECT key, kind, value FROM settings ORDER BY key";
-    if (sqlite3_prepare_v2(connection.Handle(), SELECT.data(), static_cast<int>(SELECT.size()), &statement,
-                           nullptr) != SQLITE_OK) {
-        return Error{connection.LastErrorMessage()};
-    }
+    OwnedStatement rows = PrepareStatement(connection, "SELECT key, kind, typeof(value) FROM settings ORDER BY key");
+    OwnedStatement value = PrepareStatement(connection, "SELECT value FROM settings WHERE key = ?1");
+    if (!rows || !value) return Error{connection.LastErrorMessage()};
     int code = SQLITE_ROW;
-    while ((code = sqlite3_step(statement)) == SQLITE_ROW) visit(DecodeRow(statement));
-    const std::string message = code == SQLITE_DONE ? "" : connection.LastErrorMessage();
-    sqlite3_finalize(statement);
-    if (!message.empty()) return Error{message};
+    while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        StoredSetting row;
+        row.key = ColumnText(rows.get(), 0);
+        row.storedKind = ColumnText(rows.get(), 1);
+        const bool keyIsUsable =
+            sqlite3_column_type(rows.get(), 0) == SQLITE_TEXT && row.key.size() <= SettingsStore::MAX_KEY_BYTES;
+        sqlite3_bind_value(value.get(), 1, sqlite3_column_value(rows.get(), 0));
+        const int found = sqlite3_step(value.get());
+        if (found == SQLITE_ROW) {
+            if (keyIsUsable) row.value = DecodeValue(value.get(), 0, row.storedKind);
+            if (!row.value) row.storedValueText = ColumnText(value.get(), 0);
+        } else if ((found & 0xff) == SQLITE_TOOBIG) {
+            row.storedValueText = "(a " + ColumnText(rows.get(), 2) + " longer than " +
+                                  std::to_string(MAX_ROW_BYTES) + " bytes)";
+        } else if (found != SQLITE_DONE) {
+            return Error{connection.LastErrorMessage()};
+        }
+        sqlite3_reset(value.get());
+        visit(std::move(row));
+    }
+    if (code != SQLITE_DONE) return Error{connection.LastErrorMessage()};
     return Status::Ok();
 }
+
+Result<SettingsLayoutCheck> CheckSettingsLayout(SqliteConnection& connection) {
+    std::optional<SettingsLayoutCheck> check = CheckLayout(connection);
+    if (!check) return Error{connection.LastErrorMessage()};
+    return std::move(*check);
+}
+
+namespace {
+
+std::string ReasonOf(const CheckAttempt& attempt) {
+    if (const auto* damage = std::get_if<Damage>(&attempt)) return damage->reason;
+    if (const auto* unwritable = std::get_if<Unwritable>(&attempt)) return unwritable->reason;
+    if (const auto* error = std::get_if<Error>(&attempt)) return error->message;
+    return {};
+}
+
+Result<OpenedSettingsDatabase> MoveAsideAndStartFresh(const fs::path& file, const std::string& reason) {
+    Result<fs::path> aside = MoveAside(file);
+    if (!aside) return Error{file.string() + ": " + reason + "; " + aside.ErrorMessage()};
+    OpenAttempt fresh = TryOpen(file);
+    auto* opened = std::get_if<OpenedSettingsDatabase>(&fresh);
+    if (!opened) {
+        std::string why;
+        std::visit(
+            [&](const auto& kind) {
+                if constexpr (requires { kind.reason; }) why = kind.reason;
+                if constexpr (requires { kind.message; }) why = kind.message;
+            },
+            fresh);
+        return Error{file.string() + ": " + reason + "; moved it aside to " + aside->string() +
+                     " but a fresh settings file cannot be made: " + why};
+    }
+    SyncFolder(file.parent_path());
+    LogWarning(file.string(), ": ", reason, "; moved it aside to ", aside->string(),
+               " and started with fresh settings");
+    return std::move(*opened);
+}
+
+}  // namespace
 
 Result<OpenedSettingsDatabase> OpenSettingsDatabase(const fs::path& file) {
     // A log left without its file counts as a file: SQLite would replay it into the new one.
@@ -316,23 +447,25 @@ Result<OpenedSettingsDatabase> OpenSettingsDatabase(const fs::path& file) {
         return std::move(*opened);
     }
     if (auto* error = std::get_if<Error>(&first)) return Error{file.string() + ": " + error->message};
-    const std::string reason = std::get<Damage>(first).reason;
-    if (!existed) return Error{file.string() + ": the settings file cannot be created: " + reason};
-
-    Result<fs::path> aside = MoveAside(file);
-    if (!aside) return Error{file.string() + ": " + reason + "; " + aside.ErrorMessage()};
-    OpenAttempt fresh = TryOpen(file);
-    auto* opened = std::get_if<OpenedSettingsDatabase>(&fresh);
-    if (!opened) {
-        const std::string why = std::holds_alternative<Damage>(fresh) ? std::get<Damage>(fresh).reason
-                                                                      : std::get<Error>(fresh).message;
-        return Error{file.string() + ": " + reason + "; moved it aside to " + aside->string() +
-                     " but a fresh settings file cannot be made: " + why};
+    std::string reason;
+    if (auto* unwritable = std::get_if<Unwritable>(&first)) {
+        // Not being allowed to write says nothing about the file: it is read as it is, and only
+        // what is wrong inside it can get it moved aside.
+        CheckAttempt read = ReadWithoutWriting(file);
+        if (auto* contents = std::get_if<CheckedContents>(&read)) {
+            LogWarning(file.string(), ": ", unwritable->reason,
+                       "; the game goes on from its values, but progress will not be saved");
+            ReportDamagedRows(file, contents->damagedKeys);
+            return OpenedSettingsDatabase{std::nullopt, std::move(contents->values)};
+        }
+        if (!std::holds_alternative<Damage>(read))
+            return Error{file.string() + ": " + unwritable->reason + "; " + ReasonOf(read)};
+        reason = ReasonOf(read);
+    } else {
+        reason = std::get<Damage>(first).reason;
     }
-    SyncFolder(file.parent_path());
-    LogWarning(file.string(), ": ", reason, "; moved it aside to ", aside->string(),
-               " and started with fresh settings");
-    return std::move(*opened);
+    if (!existed) return Error{file.string() + ": the settings file cannot be created: " + reason};
+    return MoveAsideAndStartFresh(file, reason);
 }
 
 // ---------------------------------------------------------------------------------------------

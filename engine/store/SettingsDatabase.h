@@ -49,8 +49,21 @@ struct StoredSetting {
     std::string storedValueText;
 };
 
-// Visits every row in key order. Stops with an error when SQLite cannot read the table.
+// Visits every row in key order. A value longer than the connection's length limit is a damaged
+// row, not an error. Stops with an error when SQLite cannot read the table.
 Status ReadStoredSettings(SqliteConnection& connection, const std::function<void(StoredSetting&&)>& visit);
+
+// EMPTY: a file with no tables at all (0 bytes, or never given its layout); the game starts a new
+// save in it. FOREIGN: any other layout or version.
+enum class SettingsLayout { EMPTY, SETTINGS, FOREIGN };
+
+struct SettingsLayoutCheck {
+    SettingsLayout layout = SettingsLayout::FOREIGN;
+    // For a foreign file, what it holds instead.
+    std::string description;
+};
+
+Result<SettingsLayoutCheck> CheckSettingsLayout(SqliteConnection& connection);
 
 class SettingsDatabase {
 public:
@@ -87,14 +100,17 @@ private:
 };
 
 struct OpenedSettingsDatabase {
-    SettingsDatabase database;
+    // Empty when the file may be read but not written here: the values are all there is.
+    std::optional<SettingsDatabase> database;
     SettingValueMap values;
 };
 
-// Opens the file (creating it when missing), checks it and loads every value. A file that cannot
-// be opened, is not a database, has another layout or fails its integrity check is renamed to
+// Opens the file (creating it when missing), checks it and loads every value. A file that is not
+// a database, has another layout or fails its integrity check is renamed to
 // "<file>.damaged-YYYYMMDD-HHMMSS" (UTC; with its -wal and -shm files) and a fresh file starts;
-// exactly one log line says so. A busy file is an error and stays where it is.
+// exactly one log line says so. A sound file that cannot be written (read-only file, folder or
+// file system) stays as it is and its values come back without a database, with one log line.
+// A busy file, or one that can be neither read nor made, is an error and stays where it is.
 Result<OpenedSettingsDatabase> OpenSettingsDatabase(const std::filesystem::path& file);
 
 }  // namespace keldra::engine

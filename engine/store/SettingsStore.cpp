@@ -16,10 +16,19 @@ std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
 Result<std::unique_ptr<SettingsStore>> SettingsStore::OpenFile(const std::filesystem::path& file) {
     Result<OpenedSettingsDatabase> opened = OpenSettingsDatabase(file);
     if (!opened) return opened.GetError();
+    // A file that may not be written: its values are played from memory and flushes go nowhere.
+    if (!opened->database) return std::make_unique<SettingsStore>(std::move(opened->values), nullptr);
     Result<std::unique_ptr<SqliteSettingsWriter>> writer =
-        SqliteSettingsWriter::Start(std::move(opened->database));
+        SqliteSettingsWriter::Start(std::move(*opened->database));
     if (!writer) return writer.GetError();
     return std::make_unique<SettingsStore>(std::move(opened->values), std::move(writer).Value());
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::OpenFileOrInMemory(const std::filesystem::path& file) {
+    Result<std::unique_ptr<SettingsStore>> opened = OpenFile(file);
+    if (opened) return std::move(opened).Value();
+    LogWarning(opened.ErrorMessage(), "; the game goes on with settings kept in memory, and progress will not be saved");
+    return InMemory();
 }
 
 SettingsStore::SettingsStore(SettingValueMap values, std::unique_ptr<SettingsWriter> writer)

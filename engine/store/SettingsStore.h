@@ -40,10 +40,15 @@ public:
     // Keeps everything in memory only; for tests and for rules that need a store but no disk.
     static std::unique_ptr<SettingsStore> InMemory();
 
-    // Loads the whole file into memory and saves later flushes to it. A file that cannot be
-    // opened or fails its checks is moved aside (one log line says where) and a fresh store
-    // starts; an error comes back only when not even a fresh file can be made.
+    // Loads the whole file into memory and saves later flushes to it. A file that fails its
+    // checks is moved aside (one log line says where) and a fresh store starts. A sound file that
+    // cannot be written (read-only file, folder or file system) is kept as it is: its values are
+    // played from memory and nothing is saved, with one log line. An error comes back when the
+    // file is busy, cannot be read, or neither it nor a fresh one can be made.
     static Result<std::unique_ptr<SettingsStore>> OpenFile(const std::filesystem::path& file);
+    // OpenFile, or when that fails, an in-memory store with one log line saying that progress
+    // will not be saved: the game starts whatever the disk allows.
+    static std::unique_ptr<SettingsStore> OpenFileOrInMemory(const std::filesystem::path& file);
 
     // For backends: starts from the given values and hands flushes to the writer (may be null).
     SettingsStore(SettingValueMap values, std::unique_ptr<SettingsWriter> writer);

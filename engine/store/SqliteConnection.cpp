@@ -6,14 +6,45 @@
 
 namespace keldra::engine {
 
+namespace {
+
+// A file name as a SQLite URI, with the characters that would end or escape the path encoded.
+std::string ImmutableUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (const unsigned char character : std::filesystem::absolute(file).string()) {
+        if (character == '%' || character == '?' || character == '#' || character < 0x20 || character >= 0x7f) {
+            constexpr char HEX[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += HEX[character >> 4];
+            uri += HEX[character & 0xf];
+        } else {
+            uri += static_cast<char>(character);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+}  // namespace
+
 Result<SqliteConnection> SqliteConnection::Open(const std::filesystem::path& file, SqliteOpenMode mode) {
     // Each connection is used by one thread at a time (the settings writer takes it over whole),
     // so SQLite's own per-connection mutex is not needed.
     int flags = SQLITE_OPEN_NOMUTEX;
-    flags |=
-        mode == SqliteOpenMode::READ_ONLY ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    std::string name = file.string();
+    switch (mode) {
+        case SqliteOpenMode::READ_ONLY:
+            flags |= SQLITE_OPEN_READONLY;
+            break;
+        case SqliteOpenMode::READ_WRITE_CREATE:
+            flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+            break;
+        case SqliteOpenMode::READ_ONLY_IMMUTABLE:
+            flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+            name = ImmutableUri(file);
+            break;
+    }
     sqlite3* handle = nullptr;
-    const int code = sqlite3_open_v2(file.c_str(), &handle, flags, nullptr);
+    const int code = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);
     if (code != SQLITE_OK) {
         std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code);
         sqlite3_close_v2(handle);

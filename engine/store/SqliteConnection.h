@@ -11,7 +11,13 @@ struct sqlite3;
 
 namespace keldra::engine {
 
-enum class SqliteOpenMode { READ_ONLY, READ_WRITE_CREATE };
+enum class SqliteOpenMode {
+    READ_ONLY,
+    READ_WRITE_CREATE,
+    // Read-only without locks or the shared-memory index, for a file on media that cannot be
+    // written at all; a write-ahead log beside the file is not read.
+    READ_ONLY_IMMUTABLE,
+};
 
 class SqliteConnection {
 public:

@@ -16,6 +16,8 @@ namespace keldra::engine {
 namespace {
 
 using testing_support::ReadBytes;
+using testing_support::RunUnprivileged;
+using testing_support::ScopedPermissions;
 using testing_support::TempFolder;
 using testing_support::WriteBytes;
 
@@ -153,13 +155,19 @@ TEST_F(SettingsFileTest, DamagedRowsReadAsDefaultsWithOneLogLineAndTheFileStays)
     ExecuteOnFile(
         "PRAGMA ignore_check_constraints = ON;"
         "INSERT INTO settings VALUES ('good', 'int', 4), ('unknown kind', 'float', 1),"
-        " ('out of range', 'int', 4294967296), ('int as text', 'text', 5), ('text as int', 'int', 'x')");
+        " ('out of range', 'int', 4294967296), ('int as text', 'text', 5), ('text as int', 'int', 'x'),"
+        " ('zz after the long one', 'int', 6)");
+    // Longer than any row the game reads: SQLite itself refuses to hand it over.
+    ExecuteOnFile("INSERT INTO settings VALUES ('too long', 'text', hex(zeroblob(" +
+                  std::to_string(SettingsStore::MAX_TEXT_BYTES) + ")))");
     ScopedLogCapture log;
     auto store = Open();
-    ASSERT_EQ(store->Entries().size(), 1u);
+    ASSERT_EQ(store->Entries().size(), 2u);
     EXPECT_EQ(store->GetInt("good"), 4);
+    EXPECT_EQ(store->GetInt("zz after the long one"), 6);
     ASSERT_EQ(log.Lines().size(), 1u);
-    for (const char* key : {"'unknown kind'", "'out of range'", "'int as text'", "'text as int'"}) {
+    for (const char* key :
+         {"'unknown kind'", "'out of range'", "'int as text'", "'text as int'", "'too long'"}) {
         EXPECT_NE(log.Lines()[0].text.find(key), std::string::npos) << log.Lines()[0].text;
     }
     EXPECT_EQ(m_Folder.Names(),
@@ -287,6 +295,115 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFileTest,
                          [](const ::testing::TestParamInfo<DamagedFileCase>& info) {
                              return info.param.name;
                          });
+
+// ---------------------------------------------------------------------------------------------
+// Saves the game may read but not write
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr fs::perms READ_ONLY = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms READ_ONLY_FOLDER = READ_ONLY | fs::perms::owner_exec | fs::perms::group_exec |
+                                       fs::perms::others_exec;
+
+struct UnwritableCase {
+    const char* name;
+    fs::perms folder;
+    fs::perms file;
+    // As a file written with the rollback journal is: opening it asks to switch to the log.
+    bool isRollbackJournal = false;
+};
+
+void PrintTo(const UnwritableCase& unwritable, std::ostream* out) {
+    *out << unwritable.name;
+}
+
+class UnwritableSaveTest : public ::testing::TestWithParam<UnwritableCase> {
+protected:
+    TempFolder m_Folder;
+    fs::path m_File = m_Folder / "settings.db";
+};
+
+// What an open saw, for a run in another process: the outcome, the values, the log lines.
+void NoteOpen(const fs::path& file, std::vector<std::string>& notes) {
+    ScopedLogCapture log;
+    {
+        Result<std::unique_ptr<SettingsStore>> store = SettingsStore::OpenFile(file);
+        if (!store) {
+            notes.push_back("error: " + store.ErrorMessage());
+            return;
+        }
+        notes.push_back("level " + std::to_string((*store)->GetInt("level")));
+        notes.push_back("name " + (*store)->GetString("name"));
+        // Progress made in this run stays in memory and costs no further log lines.
+        (*store)->SetInt("level", 13);
+        (*store)->FlushAndWait();
+        notes.push_back("level " + std::to_string((*store)->GetInt("level")));
+    }
+    for (const ScopedLogCapture::Line& line : log.Lines()) notes.push_back("log: " + line.text);
+}
+
+}  // namespace
+
+TEST_P(UnwritableSaveTest, SoundSaveIsKeptUntouchedAndPlayedFromMemoryWithOneWarning) {
+    {
+        auto store = std::move(SettingsStore::OpenFile(m_File)).Value();
+        store->SetInt("level", 12);
+        store->SetString("name", "ann");
+        store->FlushAndWait();
+    }
+    if (GetParam().isRollbackJournal) {
+        Result<SqliteConnection> connection = SqliteConnection::Open(m_File, SqliteOpenMode::READ_WRITE_CREATE);
+        ASSERT_EQ(connection->QueryText("PRAGMA journal_mode = DELETE").ValueOr("?"), "delete");
+    }
+    const std::string saved = ReadBytes(m_File);
+    const std::vector<std::string> namesBefore = m_Folder.Names();
+    ScopedPermissions file(m_File, GetParam().file);
+    ScopedPermissions folder(m_Folder.Path(), GetParam().folder);
+
+    const std::vector<std::string> notes = RunUnprivileged([&](auto& into) { NoteOpen(m_File, into); });
+
+    ASSERT_EQ(notes.size(), 4u) << ::testing::PrintToString(notes);
+    EXPECT_EQ(notes[0], "level 12");
+    EXPECT_EQ(notes[1], "name ann");
+    EXPECT_EQ(notes[2], "level 13");
+    EXPECT_NE(notes[3].find(m_File.string()), std::string::npos) << notes[3];
+    EXPECT_NE(notes[3].find("will not be saved"), std::string::npos) << notes[3];
+    EXPECT_EQ(notes[3].find("damaged"), std::string::npos) << notes[3];
+    EXPECT_EQ(ReadBytes(m_File), saved);
+    for (const std::string& name : m_Folder.Names()) {
+        EXPECT_FALSE(std::regex_match(name, ASIDE_NAME)) << name;
+    }
+    if ((GetParam().folder & fs::perms::others_write) == fs::perms::none) {
+        EXPECT_EQ(m_Folder.Names(), namesBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnwritableSaveTest,
+    ::testing::Values(UnwritableCase{"ReadOnlyFile", fs::perms::all, READ_ONLY},
+                      UnwritableCase{"ReadOnlyFileWithRollbackJournal", fs::perms::all, READ_ONLY, true},
+                      UnwritableCase{"ReadOnlyFolder", READ_ONLY_FOLDER, fs::perms::all},
+                      UnwritableCase{"ReadOnlyFolderAndFile", READ_ONLY_FOLDER, READ_ONLY}),
+    [](const ::testing::TestParamInfo<UnwritableCase>& info) { return info.param.name; });
+
+TEST_F(SettingsFileTest, FolderThatCannotBeWrittenGivesAnInMemoryStoreWithOneWarning) {
+    ScopedPermissions folder(m_Folder.Path(), READ_ONLY_FOLDER);
+    const std::vector<std::string> notes = RunUnprivileged([&](std::vector<std::string>& into) {
+        ScopedLogCapture log;
+        std::unique_ptr<SettingsStore> store = SettingsStore::OpenFileOrInMemory(m_File);
+        store->SetInt("level", 2);
+        store->FlushAndWait();
+        into.push_back("level " + std::to_string(store->GetInt("level")));
+        for (const ScopedLogCapture::Line& line : log.Lines()) into.push_back("log: " + line.text);
+    });
+    ASSERT_EQ(notes.size(), 2u) << ::testing::PrintToString(notes);
+    EXPECT_EQ(notes[0], "level 2");
+    EXPECT_NE(notes[1].find(m_File.string()), std::string::npos) << notes[1];
+    EXPECT_NE(notes[1].find("will not be saved"), std::string::npos) << notes[1];
+    EXPECT_TRUE(m_Folder.Names().empty());
+}
 
 TEST_F(SettingsFileTest, TwoDamagedFilesInOneSecondAreBothKept) {
     ScopedLogCapture log;
