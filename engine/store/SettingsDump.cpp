@@ -34,6 +34,11 @@ Status DumpSettings(const std::filesystem::path& file, std::ostream& out) {
     Result<SqliteConnection> connection = SqliteConnection::Open(file, SqliteOpenMode::READ_ONLY);
     if (!connection) return Error{file.string() + ": cannot open it: " + connection.ErrorMessage()};
     ConfigureSettingsConnection(*connection);
+    Result<SettingsLayoutCheck> layout = CheckSettingsLayout(*connection);
+    if (!layout) return Error{file.string() + ": cannot read its layout: " + layout.ErrorMessage()};
+    // The game starts a new save in a file without tables, so it is shown as one: no lines.
+    if (layout->layout == SettingsLayout::EMPTY) return Status::Ok();
+    if (layout->layout == SettingsLayout::FOREIGN) return Error{file.string() + ": " + layout->description};
     Status read = ReadStoredSettings(*connection, [&](StoredSetting&& row) { PrintRow(out, row); });
     if (!read) return Error{file.string() + ": cannot read its settings: " + read.ErrorMessage()};
     return Status::Ok();

@@ -69,4 +69,30 @@ TEST(SettingsDumpTest, DamagedFileIsAnErrorAndStaysUntouched) {
     EXPECT_EQ(ReadBytes(file), garbage);
 }
 
+// The game starts a new save on such files, so the dump shows one: no lines, and the file stays.
+TEST(SettingsDumpTest, FileWithoutTheTablePrintsAnEmptySave) {
+    const std::pair<const char*, void (*)(const std::filesystem::path&)> cases[] = {
+        {"EmptyFile", [](const std::filesystem::path& file) { WriteBytes(file, ""); }},
+        {"DatabaseWithoutTables",
+         [](const std::filesystem::path& file) {
+             Result<SqliteConnection> connection =
+                 SqliteConnection::Open(file, SqliteOpenMode::READ_WRITE_CREATE);
+             ASSERT_TRUE(connection->Execute("CREATE TABLE gone(x); DROP TABLE gone").IsOk());
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        TempFolder folder;
+        const auto file = folder / "settings.db";
+        make(file);
+        const std::string before = ReadBytes(file);
+        std::ostringstream out;
+        const Status status = DumpSettings(file, out);
+        EXPECT_TRUE(status.IsOk()) << status.ErrorMessage();
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"settings.db"});
+        EXPECT_EQ(ReadBytes(file), before);
+    }
+}
+
 }  // namespace keldra::engine
