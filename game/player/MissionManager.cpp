@@ -11,8 +11,9 @@ int32_t ReadCount(const engine::SettingsStore& store, std::string_view key) {
     return SettingsStoreUtil::LoadInt(store, key, 0, 0, INT32_MAX);
 }
 
+// Stored as 1 or 0; any other number is damage and reads as not completed.
 bool ReadFlag(const engine::SettingsStore& store, std::string_view key) {
-    return store.GetInt(key, 0) == 1;
+    return SettingsStoreUtil::LoadInt(store, key, 0, 0, 1) == 1;
 }
 
 // Pays the mission once, when it is not yet completed and reaches its target with this attempt.

@@ -72,7 +72,8 @@ void UserDataManager::InitABtest() {
 void UserDataManager::LoadUserData() {
     const engine::SettingsStore& store = Store();
     m_CurrentLevel = SettingsStoreUtil::LoadInt(store, CURRENT_STAGE_KEY, 1, 1, INT32_MAX);
-    m_UserCoin = store.GetInt(USER_COIN_KEY, 0);
+    // Spending checks the balance first, so no build stores a negative one.
+    m_UserCoin = SettingsStoreUtil::LoadInt(store, USER_COIN_KEY, 0, 0, INT32_MAX);
     LoadSelectedSkins();
     // Walls made from now on read the shared texture; the theme and ball skins are applied later
     // by their owners.
@@ -142,12 +143,27 @@ void UserDataManager::Login() {
 
 // A day that changes while the game stays open counts from the next start.
 void UserDataManager::Login(engine::DateTime now) {
+    if (now < m_LastLoginDate) {
+        ForgetLoginAfter(now);
+        return;
+    }
     if (!m_LastLoginDate.IsOnEarlierDayThan(now)) return;
     if (MissionManager* missions = MissionManager::GetInstance()) missions->ResetMission();
     m_LastLoginDate = now;
     std::string text = now.ToString();
     Store().SetString(LAST_LOGIN_DATE_KEY, text);
     engine::LogInfo("Login: ", text);
+}
+
+// A login stored later than now (a clock set back, or a damaged date) would hold the missions of
+// that day until it comes. Now takes its place without a reset: the missions already paid today
+// stay paid, and the next calendar day resets them as usual.
+void UserDataManager::ForgetLoginAfter(engine::DateTime now) {
+    SettingsStoreUtil::ReportDamaged(LAST_LOGIN_DATE_KEY,
+                                     "holds " + m_LastLoginDate.ToString() + ", later than now",
+                                     "now is stored in its place and today's missions carry on");
+    m_LastLoginDate = now;
+    Store().SetString(LAST_LOGIN_DATE_KEY, now.ToString());
 }
 
 void UserDataManager::AddLevel() {

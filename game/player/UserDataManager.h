@@ -60,7 +60,8 @@ public:
     // record (and the missions) and registers the reminders. Once, after the managers are attached.
     void UserDataInitialize();
     // Right after UserDataInitialize: on the first start of a new calendar day the missions start
-    // again and the day is stored, with the log line "Login: " + the date text.
+    // again and the day is stored, with the log line "Login: " + the date text. A stored login
+    // later than now is replaced by now without a reset, with one log line.
     void Login();
     void Login(engine::DateTime now);
 
@@ -140,6 +141,7 @@ private:
     void LoadReleaseLists();
     engine::Int32List LoadReleaseList(std::string_view key, E_SKIN_TYPE skinType) const;
     void LoadLastLoginDate();
+    void ForgetLoginAfter(engine::DateTime now);
 
     int32_t CalcRewardCoin(int32_t level) const;
     int32_t CalcRewardProgress() const;

@@ -67,6 +67,8 @@ const DamagedValue DAMAGED_VALUES[] = {
      [](PlayerHarness& test) { EXPECT_EQ(test.User().GetCurrentLevel(), 1); }},
     {"CoinsAsText", UserDataManager::USER_COIN_KEY, "500",
      [](PlayerHarness& test) { EXPECT_EQ(test.User().GetUserCoin(), 0); }},
+    {"CoinsNegative", UserDataManager::USER_COIN_KEY, -40,
+     [](PlayerHarness& test) { EXPECT_EQ(test.User().GetUserCoin(), 0); }},
     {"BallSelectionAsText", UserDataManager::SELECTED_BALL_SKIN_INDEX_KEY, "2",
      [](PlayerHarness& test) { EXPECT_EQ(test.User().GetSelectedSkinIndex(E_SKIN_TYPE::BALL), 0); }},
     {"BallSelectionBeyondCatalogue", UserDataManager::SELECTED_BALL_SKIN_INDEX_KEY, 5,
@@ -108,12 +110,21 @@ const DamagedValue DAMAGED_VALUES[] = {
      [](PlayerHarness& test) { EXPECT_EQ(test.User().GetLastLoginDate(), PlayerHarness::TODAY); }},
     {"LoginDateAsInteger", UserDataManager::LAST_LOGIN_DATE_KEY, 20260310,
      [](PlayerHarness& test) { EXPECT_EQ(test.User().GetLastLoginDate(), PlayerHarness::TODAY); }},
+    {"LoginDateInTheFuture", UserDataManager::LAST_LOGIN_DATE_KEY, "03/12/2026 07:00:00",
+     [](PlayerHarness& test) {
+         EXPECT_EQ(test.User().GetLastLoginDate(), PlayerHarness::TODAY);
+         EXPECT_EQ(test.Store().GetString(UserDataManager::LAST_LOGIN_DATE_KEY), "03/10/2026 09:30:00");
+     }},
     {"MissionCountAsText", MissionManager::MISSION_PRESS_GOAL_COUNT, "3",
      [](PlayerHarness& test) { EXPECT_EQ(test.Missions().GetMissionPressGoalCount(), 0); }},
     {"MissionCountNegative", MissionManager::MISSION_LEVEL_CLEAR_COUNT, -2,
      [](PlayerHarness& test) { EXPECT_EQ(test.Missions().GetMissionStageClearCount(), 0); }},
     {"MissionFlagAsText", MissionManager::LEVEL_CLEAR_MISSION_IS_COMPLETED, "1",
      [](PlayerHarness& test) { EXPECT_FALSE(test.Missions().IsLevelClearMissionCompleted()); }},
+    {"MissionFlagNegative", MissionManager::PRESS_GOAL_MISSION_IS_COMPLETED, -1,
+     [](PlayerHarness& test) { EXPECT_FALSE(test.Missions().IsPressGoalMissionCompleted()); }},
+    {"MissionFlagAboveOne", MissionManager::NO_RETRY_CLEAR_MISSION_IS_COMPLETED, 2,
+     [](PlayerHarness& test) { EXPECT_FALSE(test.Missions().IsNoRetryClearMissionCompleted()); }},
 };
 
 // Every row: the damaged key alone, the record starts, the key reads as its default, and exactly
@@ -140,8 +151,11 @@ TEST(StoredDamage, EachKeyFallsBackToItsDefaultWithOneLogLine) {
         for (const auto& line : log.Lines()) {
             if (line.level != engine::LogLevel::INFO) warnings.push_back(line.text);
         }
-        ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
-        EXPECT_NE(warnings[0].find(row.key), std::string::npos) << warnings[0];
+        // Every row is checked even when one fails.
+        EXPECT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+        if (warnings.size() == 1) {
+            EXPECT_NE(warnings[0].find(row.key), std::string::npos) << warnings[0];
+        }
     }
 }
 

@@ -110,6 +110,30 @@ TEST_F(UserDataStartTest, LoginResetsMissionsOnlyOnTheFirstStartOfALaterDay) {
     EXPECT_EQ(log.Lines()[0].text, "Login: 03/11/2026 00:01:00");
 }
 
+// A clock set back (or a damaged date) must neither stop the daily reset for good nor pay a
+// completed mission twice on the same day.
+TEST_F(UserDataStartTest, LoginDateLaterThanNowBecomesNowWithoutResettingTheMissions) {
+    Start(At(2026, 3, 12, 8, 0));
+    for (int level = 0; level < 5; ++level) ClearLevel();
+    ASSERT_TRUE(Missions().IsLevelClearMissionCompleted());
+    const int32_t coins = User().GetUserCoin();
+
+    engine::ScopedLogCapture log;
+    Restart(At(2026, 3, 10, 9, 0));
+    EXPECT_EQ(User().GetLastLoginDate(), At(2026, 3, 10, 9, 0));
+    EXPECT_EQ(Store().GetString(UserDataManager::LAST_LOGIN_DATE_KEY), "03/10/2026 09:00:00");
+    EXPECT_EQ(Missions().GetMissionStageClearCount(), 5);
+    ClearLevel();
+    EXPECT_EQ(User().GetUserCoin() - coins, User().GetCurrentLevelRewardCoin())
+        << "the level pays its reward, the mission does not pay again";
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find(UserDataManager::LAST_LOGIN_DATE_KEY), std::string::npos);
+
+    Restart(At(2026, 3, 11, 7, 0));
+    EXPECT_EQ(Missions().GetMissionStageClearCount(), 0) << "the next calendar day resets as usual";
+    EXPECT_FALSE(Missions().IsLevelClearMissionCompleted());
+}
+
 TEST_F(UserDataStartTest, DateInTheOlderUsEnglishFormReadsBack) {
     Store().SetString(UserDataManager::LAST_LOGIN_DATE_KEY, "3/10/2026 9:15:00 PM");
     Start(At(2026, 3, 10, 22, 0));
