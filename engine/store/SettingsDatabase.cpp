@@ -224,7 +224,8 @@ CheckAttempt CheckAndRead(SqliteConnection& connection) {
     Result<std::string> integrity = connection.QueryText("PRAGMA integrity_check(1)");
     if (!integrity) return FromProblem(Failure(connection, "it could not be checked"));
     (void)connection.Execute("PRAGMA ignore_check_constraints = OFF");
-    if (*integrity != "ok") return Damage{"it failed its integrity check (" + ShortSettingText(*integrity) + ")"};
+    if (*integrity != "ok")
+        return Damage{"it failed its integrity check (" + ShortSettingText(*integrity) + ")"};
 
     const std::optional<SettingsLayoutCheck> layout = CheckLayout(connection);
     if (!layout) return FromProblem(Failure(connection, "its layout could not be read"));
@@ -371,7 +372,8 @@ void ConfigureSettingsConnection(SqliteConnection& connection) {
 // The keys are listed first and each value is fetched on its own: SQLite refuses to hand over a
 // value longer than the connection's length limit, and that refusal must cost that one key only.
 Status ReadStoredSettings(SqliteConnection& connection, const std::function<void(StoredSetting&&)>& visit) {
-    OwnedStatement rows = PrepareStatement(connection, "SELECT key, kind, typeof(value) FROM settings ORDER BY key");
+    OwnedStatement rows =
+        PrepareStatement(connection, "SELECT key, kind, typeof(value) FROM settings ORDER BY key");
     OwnedStatement value = PrepareStatement(connection, "SELECT value FROM settings WHERE key = ?1");
     if (!rows || !value) return Error{connection.LastErrorMessage()};
     int code = SQLITE_ROW;
@@ -379,8 +381,8 @@ Status ReadStoredSettings(SqliteConnection& connection, const std::function<void
         StoredSetting row;
         row.key = ColumnText(rows.get(), 0);
         row.storedKind = ColumnText(rows.get(), 1);
-        const bool keyIsUsable =
-            sqlite3_column_type(rows.get(), 0) == SQLITE_TEXT && row.key.size() <= SettingsStore::MAX_KEY_BYTES;
+        const bool keyIsUsable = sqlite3_column_type(rows.get(), 0) == SQLITE_TEXT &&
+                                 row.key.size() <= SettingsStore::MAX_KEY_BYTES;
         sqlite3_bind_value(value.get(), 1, sqlite3_column_value(rows.get(), 0));
         const int found = sqlite3_step(value.get());
         if (found == SQLITE_ROW) {

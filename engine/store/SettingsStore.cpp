@@ -27,7 +27,8 @@ Result<std::unique_ptr<SettingsStore>> SettingsStore::OpenFile(const std::filesy
 std::unique_ptr<SettingsStore> SettingsStore::OpenFileOrInMemory(const std::filesystem::path& file) {
     Result<std::unique_ptr<SettingsStore>> opened = OpenFile(file);
     if (opened) return std::move(opened).Value();
-    LogWarning(opened.ErrorMessage(), "; the game goes on with settings kept in memory, and progress will not be saved");
+    LogWarning(opened.ErrorMessage(),
+               "; the game goes on with settings kept in memory, and progress will not be saved");
     return InMemory();
 }
 

@@ -12,7 +12,8 @@ namespace {
 std::string ImmutableUri(const std::filesystem::path& file) {
     std::string uri = "file:";
     for (const unsigned char character : std::filesystem::absolute(file).string()) {
-        if (character == '%' || character == '?' || character == '#' || character < 0x20 || character >= 0x7f) {
+        if (character == '%' || character == '?' || character == '#' || character < 0x20 ||
+            character >= 0x7f) {
             constexpr char HEX[] = "0123456789ABCDEF";
             uri += '%';
             uri += HEX[character >> 4];

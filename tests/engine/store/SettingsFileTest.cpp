@@ -304,8 +304,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr fs::perms READ_ONLY = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-constexpr fs::perms READ_ONLY_FOLDER = READ_ONLY | fs::perms::owner_exec | fs::perms::group_exec |
-                                       fs::perms::others_exec;
+constexpr fs::perms READ_ONLY_FOLDER =
+    READ_ONLY | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
 
 struct UnwritableCase {
     const char* name;
@@ -354,7 +354,8 @@ TEST_P(UnwritableSaveTest, SoundSaveIsKeptUntouchedAndPlayedFromMemoryWithOneWar
         store->FlushAndWait();
     }
     if (GetParam().isRollbackJournal) {
-        Result<SqliteConnection> connection = SqliteConnection::Open(m_File, SqliteOpenMode::READ_WRITE_CREATE);
+        Result<SqliteConnection> connection =
+            SqliteConnection::Open(m_File, SqliteOpenMode::READ_WRITE_CREATE);
         ASSERT_EQ(connection->QueryText("PRAGMA journal_mode = DELETE").ValueOr("?"), "delete");
     }
     const std::string saved = ReadBytes(m_File);

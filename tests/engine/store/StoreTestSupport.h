@@ -23,13 +23,14 @@ using keldra::testing::WriteBytes;
 // back at its end, so the temporary folder can be removed also when the tests do not run as root.
 class ScopedPermissions {
 public:
-    ScopedPermissions(std::filesystem::path path, std::filesystem::perms permissions) : m_Path(std::move(path)) {
+    ScopedPermissions(std::filesystem::path path, std::filesystem::perms permissions)
+        : m_Path(std::move(path)) {
         std::filesystem::permissions(m_Path, permissions);
     }
     ~ScopedPermissions() {
         std::error_code ignored;
-        std::filesystem::permissions(m_Path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                     ignored);
+        std::filesystem::permissions(m_Path, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
     }
     ScopedPermissions(const ScopedPermissions&) = delete;
     ScopedPermissions& operator=(const ScopedPermissions&) = delete;

@@ -52,7 +52,9 @@ const StoredKey STORED_KEYS[] = {
     {"SELECTED_BALL_SKIN_INDEX", SettingKind::INT, "0", 3, "3",
      [](PlayerHarness& test) { return std::to_string(test.User().GetSelectedSkinIndex(E_SKIN_TYPE::BALL)); }},
     {"SELECTED_THEME_SKIN_INDEX", SettingKind::INT, "0", 2, "2",
-     [](PlayerHarness& test) { return std::to_string(test.User().GetSelectedSkinIndex(E_SKIN_TYPE::THEME)); }},
+     [](PlayerHarness& test) {
+         return std::to_string(test.User().GetSelectedSkinIndex(E_SKIN_TYPE::THEME));
+     }},
     {"SELECTED_WALL_SKIN_INDEX", SettingKind::INT, "0", 1, "1",
      [](PlayerHarness& test) { return std::to_string(test.User().GetSelectedSkinIndex(E_SKIN_TYPE::WALL)); }},
     {"RELEASED_BALL_SKIN_LIST", SettingKind::TEXT, "2 0 0 0 0", engine::EncodeInt32List({2, 1, 0, 2}),
@@ -63,8 +65,8 @@ const StoredKey STORED_KEYS[] = {
      [](PlayerHarness& test) { return States(test, E_SKIN_TYPE::WALL); }},
     {"RESULT_PRESENT_PROGRESS", SettingKind::INT, "0", 40, "40",
      [](PlayerHarness& test) { return std::to_string(test.User().GetResultPresentProgress()); }},
-    {"LAST_LOGIN_DATE", SettingKind::TEXT, "01/01/0001 00:00:00", "03/10/2026 08:00:00", "03/10/2026 08:00:00",
-     [](PlayerHarness& test) { return test.User().GetLastLoginDate().ToString(); }},
+    {"LAST_LOGIN_DATE", SettingKind::TEXT, "01/01/0001 00:00:00", "03/10/2026 08:00:00",
+     "03/10/2026 08:00:00", [](PlayerHarness& test) { return test.User().GetLastLoginDate().ToString(); }},
     {"MISSION_LEVEL_CLEAR_COUNT", SettingKind::INT, "0", 3, "3",
      [](PlayerHarness& test) { return std::to_string(test.Missions().GetMissionStageClearCount()); }},
     {"MISSION_PRESS_GOAL_COUNT", SettingKind::INT, "0", 7, "7",
@@ -141,8 +143,8 @@ private:
 TEST(StoredFormat, RaisingTheLevelFlushesTheStore) {
     std::vector<engine::SettingsBatch> batches;  // outlives the store, which flushes once more at the end
     PlayerHarness test;
-    test.m_Runtime.SetSettings(
-        std::make_unique<engine::SettingsStore>(engine::SettingValueMap{}, std::make_unique<RecordingWriter>(batches)));
+    test.m_Runtime.SetSettings(std::make_unique<engine::SettingsStore>(
+        engine::SettingValueMap{}, std::make_unique<RecordingWriter>(batches)));
     test.Start();
     test.User().AddCoin(30);
     ASSERT_TRUE(batches.empty()) << "nothing else flushes";
