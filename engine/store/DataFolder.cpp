@@ -43,8 +43,9 @@ std::filesystem::path ResolveDataFolder(std::optional<std::string> commandLineVa
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(folder, error);
     if (!error) folder = std::move(absolute);
+    // A folder that cannot be made is said once, by the settings store that then fails to open its
+    // file there and plays from memory; a second line here would only repeat it.
     std::filesystem::create_directories(folder, error);
-    if (error) LogError(folder.string(), ": cannot create the data folder: ", error.message());
     return folder;
 }
 

@@ -12,8 +12,8 @@ inline constexpr const char* DATA_FOLDER_VARIABLE = "KELDRA_DATA_DIR";
 
 // The `--data-dir` value when given, else KELDRA_DATA_DIR when set and not empty, else the
 // platform's per-user folder for this game (SDL_GetPrefPath). The folder is created when missing.
-// When no folder can be found or made, one log line says so and the path is still returned:
-// opening the settings file there then fails with the path in its message.
+// When no folder can be made the path is still returned: opening the settings file there then
+// fails with the path and the system's reason in its message.
 std::filesystem::path ResolveDataFolder(std::optional<std::string> commandLineValue);
 
 }  // namespace keldra::engine

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <system_error>
 #include <utility>
 
 namespace keldra::engine {
@@ -48,6 +49,9 @@ Result<SqliteConnection> SqliteConnection::Open(const std::filesystem::path& fil
     const int code = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);
     if (code != SQLITE_OK) {
         std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code);
+        // SQLite's own text ("unable to open database file") does not say why; the system does.
+        if (const int systemError = handle ? sqlite3_system_errno(handle) : 0)
+            message += " (" + std::generic_category().message(systemError) + ")";
         sqlite3_close_v2(handle);
         return Error{message};
     }

@@ -1,6 +1,7 @@
 // The real program, started as a player or a script would start it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -165,6 +166,35 @@ TEST(ProgramTest, ContentFolderComesFromTheCommandLineOrTheEnvironment) {
         const std::string& said = row.exitCode == 0 ? end.out : end.err;
         EXPECT_NE(said.find(row.said), std::string::npos) << said;
     }
+}
+
+// A data folder that cannot be made (here a file stands where a folder should be; the same path
+// is taken for a read-only disk) must not stop the game: it plays from memory and says so once.
+TEST(ProgramTest, DataFolderThatCannotBeMadeStartsFromMemoryWithOneWarning) {
+    TempFolder run;
+    run.Write("not-a-folder", "");
+    const std::string data = (run / "not-a-folder" / "data").string();
+    ProgramEnd end = ProgramRun(PROGRAM, {"--headless", "--frames", "30", "--data-dir", data},
+                                {{"SDL_AUDIODRIVER", "dummy"}}, run.Path())
+                         .Wait(GENEROUS);
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+    EXPECT_EQ(std::count(end.err.begin(), end.err.end(), '\n'), 1) << end.err;
+    EXPECT_NE(end.err.find(data), std::string::npos) << end.err;
+    EXPECT_NE(end.err.find("will not be saved"), std::string::npos) << end.err;
+    EXPECT_EQ(end.err.find("damaged"), std::string::npos) << end.err;
+}
+
+// The game starts a new save in an empty file or one without tables, so the dump shows one.
+TEST(ProgramTest, DumpOfAnEmptySettingsFilePrintsNothingAndSucceeds) {
+    TempFolder run;
+    run.Write("data/settings.db", "");
+    ProgramEnd end =
+        ProgramRun(PROGRAM, {"--dump-settings", "--data-dir", (run / "data").string()}, {}, run.Path())
+            .Wait(GENEROUS);
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+    EXPECT_EQ(end.out, "");
+    EXPECT_EQ(end.err, "");
+    EXPECT_EQ(ReadBytes(run / "data" / "settings.db"), "");
 }
 
 }  // namespace

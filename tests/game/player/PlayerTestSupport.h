@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -22,6 +24,17 @@
 #include "game/player/UserDataManager.h"
 
 namespace keldra::testing {
+
+// A value of either kind, as a table row of stored values holds it.
+using StoredValue = std::variant<int32_t, std::string>;
+
+inline void StoreValue(engine::SettingsStore& store, std::string_view key, const StoredValue& value) {
+    if (const int32_t* number = std::get_if<int32_t>(&value)) {
+        store.SetInt(key, *number);
+    } else {
+        store.SetString(key, std::get<std::string>(value));
+    }
+}
 
 inline engine::DateTime At(int year, int month, int day, int hour = 12, int minute = 0) {
     return engine::DateTime::FromParts(year, month, day, hour, minute).Value();

@@ -39,7 +39,7 @@ std::string ForeignStream() {
 struct DamagedValue {
     const char* name;
     std::string_view key;
-    std::variant<int32_t, std::string> stored;
+    StoredValue stored;
     std::function<void(PlayerHarness&)> expectDefault;
 };
 
@@ -136,14 +136,7 @@ TEST(StoredDamage, EachKeyFallsBackToItsDefaultWithOneLogLine) {
         PlayerHarness test;
         if (row.key != UserDataManager::LAST_LOGIN_DATE_KEY)
             test.Store().SetString(UserDataManager::LAST_LOGIN_DATE_KEY, PlayerHarness::TODAY.ToString());
-        std::visit(
-            [&](const auto& value) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, int32_t>)
-                    test.Store().SetInt(row.key, value);
-                else
-                    test.Store().SetString(row.key, value);
-            },
-            row.stored);
+        StoreValue(test.Store(), row.key, row.stored);
         engine::ScopedLogCapture log;
         test.Start();
         row.expectDefault(test);

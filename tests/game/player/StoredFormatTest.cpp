@@ -31,7 +31,7 @@ struct StoredKey {
     SettingKind kind;
     // What the record holds for the key on an empty store, and after `sample` was stored under it.
     std::string expectedDefault;
-    std::variant<int32_t, std::string> sample;
+    StoredValue sample;
     std::string expectedSample;
     std::function<std::string(PlayerHarness&)> read;
 };
@@ -97,14 +97,7 @@ TEST(StoredFormat, EveryKeyIsReadUnderItsStoredName) {
         PlayerHarness test;
         // A login on the same day keeps the stored missions.
         test.Store().SetString("LAST_LOGIN_DATE", PlayerHarness::TODAY.ToString());
-        std::visit(
-            [&](const auto& value) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, int32_t>)
-                    test.Store().SetInt(row.key, value);
-                else
-                    test.Store().SetString(row.key, value);
-            },
-            row.sample);
+        StoreValue(test.Store(), row.key, row.sample);
         test.Start();
         EXPECT_EQ(row.read(test), row.expectedSample);
     }
