@@ -111,7 +111,7 @@ public:
                    E fallback) const {
         if (!object.contains(key)) return fallback;
         ParseContext context{m_File, Join(location, key), {}, {}};
-        auto producer = FieldCodec<E>::Parse(object[key], context);
+        auto producer = FieldCodec<E>::Parse(JsonValue(object[key], m_File, context.location), context);
         if (!producer) return producer.GetError();
         return producer.Value()(InstanceContext{});
     }
@@ -119,7 +119,7 @@ public:
     Result<int> WholeNumber(const json& object, const std::string& key, const std::string& location) const {
         if (!object.contains(key)) return 0;
         ParseContext context{m_File, Join(location, key), {}, {}};
-        auto producer = FieldCodec<int>::Parse(object[key], context);
+        auto producer = FieldCodec<int>::Parse(JsonValue(object[key], m_File, context.location), context);
         if (!producer) return producer.GetError();
         return producer.Value()(InstanceContext{});
     }
@@ -251,7 +251,9 @@ private:
         if (element.is_array()) {
             float pair[2] = {0, 0};
             ParseContext context{m_Reader.File(), location, {}, {}};
-            if (Status s = ReadNumbers(element, context, 2, 2, pair); !s) return s.GetError();
+            if (Status s = ReadNumbers(JsonValue(element, m_Reader.File(), location), context, 2, 2, pair);
+                !s)
+                return s.GetError();
             if (!std::isfinite(pair[0]) || !std::isfinite(pair[1]))
                 return m_Reader.Fail(location, "the number is out of range");
             if (pair[0] < 0) return m_Reader.Fail(location, "a key's time must be at least 0");

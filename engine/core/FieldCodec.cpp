@@ -1,5 +1,7 @@
 #include "engine/core/FieldCodec.h"
 
+#include <nlohmann/json.hpp>
+
 namespace keldra::engine {
 
 const char* JsonTypeName(const nlohmann::json& json) {
@@ -24,26 +26,29 @@ const char* JsonTypeName(const nlohmann::json& json) {
     }
 }
 
-Status ReadNumbers(const nlohmann::json& json, const ParseContext& context, size_t minimum, size_t maximum,
+Status ReadNumbers(const JsonValue& json, const ParseContext& context, size_t minimum, size_t maximum,
                    float* out) {
-    if (!json.is_array() || json.size() < minimum || json.size() > maximum) {
+    if (!json.IsList() || json.Size() < minimum || json.Size() > maximum) {
         std::string expected = minimum == maximum
                                    ? std::to_string(minimum)
                                    : std::to_string(minimum) + " to " + std::to_string(maximum);
-        return context.Fail("expected a list of " + expected + " numbers, got " + JsonTypeName(json) +
-                            (json.is_array() ? " of " + std::to_string(json.size()) : std::string()));
+        return context.Fail("expected a list of " + expected + " numbers, got " + json.KindName() +
+                            (json.IsList() ? " of " + std::to_string(json.Size()) : std::string()));
     }
-    for (size_t i = 0; i < json.size(); ++i) {
-        if (!json[i].is_number()) return context.Fail("element " + std::to_string(i) + " is not a number");
-        out[i] = json[i].get<float>();
+    for (size_t i = 0; i < json.Size(); ++i) {
+        if (!json.At(i).IsNumber()) return context.Fail("element " + std::to_string(i) + " is not a number");
+        auto number = json.At(i).Float();
+        if (!number)
+            return context.Fail("element " + std::to_string(i) + " is out of range for a 32-bit float");
+        out[i] = number.Value();
     }
     return {};
 }
 
-Result<Producer<Color>> FieldCodec<Color>::Parse(const nlohmann::json& json, const ParseContext& context) {
-    if (json.is_string()) {
+Result<Producer<Color>> FieldCodec<Color>::Parse(const JsonValue& json, const ParseContext& context) {
+    if (json.IsText()) {
         Color color;
-        if (!Color::FromHex(json.get_ref<const std::string&>().c_str(), color))
+        if (!Color::FromHex(json.Text().Value().c_str(), color))
             return context.Fail("expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\"");
         return Constant(color);
     }
@@ -52,18 +57,17 @@ Result<Producer<Color>> FieldCodec<Color>::Parse(const nlohmann::json& json, con
     return Constant(Color{v[0], v[1], v[2], v[3]});
 }
 
-Result<std::optional<int>> ParseObjectPath(const nlohmann::json& json, const ParseContext& context) {
-    if (json.is_null()) return std::optional<int>{};
-    if (!json.is_string())
-        return context.Fail(std::string("expected an object path inside this file, got ") +
-                            JsonTypeName(json));
-    const std::string& path = json.get_ref<const std::string&>();
+Result<std::optional<int>> ParseObjectPath(const JsonValue& json, const ParseContext& context) {
+    if (json.IsNull()) return std::optional<int>{};
+    if (!json.IsText())
+        return context.Fail(std::string("expected an object path inside this file, got ") + json.KindName());
+    std::string path = json.Text().Value();
     std::optional<int> node = context.resolveObject ? context.resolveObject(path) : std::nullopt;
     if (!node) return context.Fail("no object '" + path + "' in this file");
     return node;
 }
 
-Result<Producer<Ref<GameObject>>> FieldCodec<Ref<GameObject>>::Parse(const nlohmann::json& json,
+Result<Producer<Ref<GameObject>>> FieldCodec<Ref<GameObject>>::Parse(const JsonValue& json,
                                                                      const ParseContext& context) {
     auto node = ParseObjectPath(json, context);
     if (!node) return node.GetError();

@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Result.h"
@@ -64,72 +64,65 @@ Producer<V> Constant(V value) {
     return [value = std::move(value)](const InstanceContext&) { return value; };
 }
 
+// "text", "a list", ... for messages of readers that still walk the library's values.
 const char* JsonTypeName(const nlohmann::json& json);
-
-// Enumerations name their values for content files: specialise with
-//   static constexpr std::pair<const char*, E> VALUES[] = {{"BALL", E::BALL}, ...};
-template <class E>
-struct EnumNames;
 
 template <class V, class = void>
 struct FieldCodec;
 
 template <>
 struct FieldCodec<bool> {
-    static Result<Producer<bool>> Parse(const nlohmann::json& json, const ParseContext& context) {
-        if (!json.is_boolean())
-            return context.Fail(std::string("expected true or false, got ") + JsonTypeName(json));
-        return Constant(json.get<bool>());
+    static Result<Producer<bool>> Parse(const JsonValue& json, const ParseContext& context) {
+        if (!json.IsFlag())
+            return context.Fail(std::string("expected true or false, got ") + json.KindName());
+        return Constant(json.Flag().Value());
     }
 };
 
 template <>
 struct FieldCodec<int> {
-    static Result<Producer<int>> Parse(const nlohmann::json& json, const ParseContext& context) {
-        if (!json.is_number_integer())
-            return context.Fail(std::string("expected a whole number, got ") + JsonTypeName(json));
-        if (json.is_number_unsigned()
-                ? json.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())
-                : (json.get<int64_t>() < std::numeric_limits<int>::min() ||
-                   json.get<int64_t>() > std::numeric_limits<int>::max()))
-            return context.Fail("number out of range for a 32-bit integer");
-        return Constant(static_cast<int>(json.get<int64_t>()));
+    static Result<Producer<int>> Parse(const JsonValue& json, const ParseContext& context) {
+        if (!json.IsWholeNumber())
+            return context.Fail(std::string("expected a whole number, got ") + json.KindName());
+        auto number = json.WholeNumber();
+        if (!number) return context.Fail("number out of range for a 32-bit integer");
+        return Constant(number.Value());
     }
 };
 
 template <>
 struct FieldCodec<float> {
-    static Result<Producer<float>> Parse(const nlohmann::json& json, const ParseContext& context) {
-        if (!json.is_number())
-            return context.Fail(std::string("expected a number, got ") + JsonTypeName(json));
-        return Constant(json.get<float>());
+    static Result<Producer<float>> Parse(const JsonValue& json, const ParseContext& context) {
+        if (!json.IsNumber()) return context.Fail(std::string("expected a number, got ") + json.KindName());
+        auto number = json.Float();
+        if (!number) return context.Fail("number out of range for a 32-bit float");
+        return Constant(number.Value());
     }
 };
 
 template <>
 struct FieldCodec<double> {
-    static Result<Producer<double>> Parse(const nlohmann::json& json, const ParseContext& context) {
-        if (!json.is_number())
-            return context.Fail(std::string("expected a number, got ") + JsonTypeName(json));
-        return Constant(json.get<double>());
+    static Result<Producer<double>> Parse(const JsonValue& json, const ParseContext& context) {
+        if (!json.IsNumber()) return context.Fail(std::string("expected a number, got ") + json.KindName());
+        return Constant(json.Number().Value());
     }
 };
 
 template <>
 struct FieldCodec<std::string> {
-    static Result<Producer<std::string>> Parse(const nlohmann::json& json, const ParseContext& context) {
-        if (!json.is_string()) return context.Fail(std::string("expected text, got ") + JsonTypeName(json));
-        return Constant(json.get<std::string>());
+    static Result<Producer<std::string>> Parse(const JsonValue& json, const ParseContext& context) {
+        if (!json.IsText()) return context.Fail(std::string("expected text, got ") + json.KindName());
+        return Constant(json.Text().Value());
     }
 };
 
 // Reads [x, y] / [x, y, z] / [x, y, z, w] arrays of numbers.
-Status ReadNumbers(const nlohmann::json& json, const ParseContext& context, size_t minimum, size_t maximum,
+Status ReadNumbers(const JsonValue& json, const ParseContext& context, size_t minimum, size_t maximum,
                    float* out);
 
 template <>
 struct FieldCodec<Vec2> {
-    static Result<Producer<Vec2>> Parse(const nlohmann::json& json, const ParseContext& context) {
+    static Result<Producer<Vec2>> Parse(const JsonValue& json, const ParseContext& context) {
         float v[2] = {0, 0};
         if (Status status = ReadNumbers(json, context, 2, 2, v); !status) return status.GetError();
         return Constant(Vec2{v[0], v[1]});
@@ -138,7 +131,7 @@ struct FieldCodec<Vec2> {
 
 template <>
 struct FieldCodec<Vec3> {
-    static Result<Producer<Vec3>> Parse(const nlohmann::json& json, const ParseContext& context) {
+    static Result<Producer<Vec3>> Parse(const JsonValue& json, const ParseContext& context) {
         float v[3] = {0, 0, 0};
         if (Status status = ReadNumbers(json, context, 2, 3, v); !status) return status.GetError();
         return Constant(Vec3{v[0], v[1], v[2]});
@@ -147,7 +140,7 @@ struct FieldCodec<Vec3> {
 
 template <>
 struct FieldCodec<Quat> {
-    static Result<Producer<Quat>> Parse(const nlohmann::json& json, const ParseContext& context) {
+    static Result<Producer<Quat>> Parse(const JsonValue& json, const ParseContext& context) {
         float v[3] = {0, 0, 0};
         if (Status status = ReadNumbers(json, context, 3, 3, v); !status) return status.GetError();
         return Constant(Quat::Euler(v[0], v[1], v[2]));
@@ -157,22 +150,23 @@ struct FieldCodec<Quat> {
 // "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] with components 0..1.
 template <>
 struct FieldCodec<Color> {
-    static Result<Producer<Color>> Parse(const nlohmann::json& json, const ParseContext& context);
+    static Result<Producer<Color>> Parse(const JsonValue& json, const ParseContext& context);
 };
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static Result<Producer<E>> Parse(const nlohmann::json& json, const ParseContext& context) {
-        if (json.is_number_integer()) {
-            auto raw = json.get<int64_t>();
+    static Result<Producer<E>> Parse(const JsonValue& json, const ParseContext& context) {
+        if (json.IsWholeNumber()) {
+            auto raw = json.WholeNumber64();
+            if (!raw) return context.Fail("no such value in this enumeration");
             for (const auto& [name, value] : EnumNames<E>::VALUES) {
-                if (static_cast<int64_t>(value) == raw) return Constant(value);
+                if (static_cast<int64_t>(value) == raw.Value()) return Constant(value);
             }
-            return context.Fail("no value " + std::to_string(raw) + " in this enumeration");
+            return context.Fail("no value " + std::to_string(raw.Value()) + " in this enumeration");
         }
-        if (!json.is_string())
-            return context.Fail(std::string("expected a name or a number, got ") + JsonTypeName(json));
-        const std::string& text = json.get_ref<const std::string&>();
+        if (!json.IsText())
+            return context.Fail(std::string("expected a name or a number, got ") + json.KindName());
+        std::string text = json.Text().Value();
         std::string known;
         for (const auto& [name, value] : EnumNames<E>::VALUES) {
             if (text == name) return Constant(value);
@@ -184,17 +178,17 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 template <class V>
 struct FieldCodec<std::vector<V>> {
-    static Result<Producer<std::vector<V>>> Parse(const nlohmann::json& json, const ParseContext& context) {
-        if (!json.is_array()) return context.Fail(std::string("expected a list, got ") + JsonTypeName(json));
+    static Result<Producer<std::vector<V>>> Parse(const JsonValue& json, const ParseContext& context) {
+        if (!json.IsList()) return context.Fail(std::string("expected a list, got ") + json.KindName());
         std::vector<Producer<V>> items;
-        items.reserve(json.size());
-        for (size_t i = 0; i < json.size(); ++i) {
+        items.reserve(json.Size());
+        for (size_t i = 0; i < json.Size(); ++i) {
             ParseContext element = context;
             // Appended piece by piece: GCC 12 at -O3 mistakes "[" + text + "]" for an overlapping copy.
             element.location += '[';
             element.location += std::to_string(i);
             element.location += ']';
-            auto item = FieldCodec<V>::Parse(json[i], element);
+            auto item = FieldCodec<V>::Parse(json.At(i), element);
             if (!item) return item.GetError();
             items.push_back(std::move(item.Value()));
         }
@@ -208,16 +202,16 @@ struct FieldCodec<std::vector<V>> {
 };
 
 // Object references: null or a path inside the template.
-Result<std::optional<int>> ParseObjectPath(const nlohmann::json& json, const ParseContext& context);
+Result<std::optional<int>> ParseObjectPath(const JsonValue& json, const ParseContext& context);
 
 template <>
 struct FieldCodec<Ref<GameObject>> {
-    static Result<Producer<Ref<GameObject>>> Parse(const nlohmann::json& json, const ParseContext& context);
+    static Result<Producer<Ref<GameObject>>> Parse(const JsonValue& json, const ParseContext& context);
 };
 
 template <class C>
 struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
-    static Result<Producer<Ref<C>>> Parse(const nlohmann::json& json, const ParseContext& context) {
+    static Result<Producer<Ref<C>>> Parse(const JsonValue& json, const ParseContext& context) {
         auto node = ParseObjectPath(json, context);
         if (!node) return node.GetError();
         if (!node.Value()) return Constant(Ref<C>());

@@ -41,6 +41,9 @@ enum class JsonKind { NOTHING, OBJECT, LIST, TEXT, FLAG, WHOLE_NUMBER, NUMBER };
 class JsonValue {
 public:
     JsonValue(const nlohmann::json& json, std::shared_ptr<const std::string> file, std::string path);
+    // A view of a value read elsewhere, for readers that still walk the library's values.
+    JsonValue(const nlohmann::json& json, std::string file, std::string path)
+        : JsonValue(json, std::make_shared<const std::string>(std::move(file)), std::move(path)) {}
 
     const std::string& File() const { return *m_File; }
     const std::string& Path() const { return m_Path; }

@@ -17,8 +17,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Result.h"
@@ -32,7 +30,7 @@ using ComponentMethod = std::function<void(Component&, int)>;
 // Applies one parsed field value to a fresh instance.
 using FieldApplier = std::function<void(Component&, const InstanceContext&)>;
 // Parses a field's JSON into an applier; errors name what was expected.
-using FieldParser = std::function<Result<FieldApplier>(const nlohmann::json&, const ParseContext&)>;
+using FieldParser = std::function<Result<FieldApplier>(const JsonValue&, const ParseContext&)>;
 
 class ComponentType {
 public:
@@ -78,7 +76,7 @@ public:
     template <class V, class Owner>
     ComponentTypeBuilder& Field(std::string name, V Owner::*member) {
         static_assert(std::is_base_of_v<Owner, T>);
-        m_Type->m_Fields[std::move(name)] = [member](const nlohmann::json& json,
+        m_Type->m_Fields[std::move(name)] = [member](const JsonValue& json,
                                                      const ParseContext& context) -> Result<FieldApplier> {
             auto producer = FieldCodec<V>::Parse(json, context);
             if (!producer) return producer.GetError();

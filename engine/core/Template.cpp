@@ -24,7 +24,9 @@ const std::vector<std::string> COMPONENT_KEYS = {"type", "enabled", "fields"};
 class TemplateLoader {
 public:
     TemplateLoader(TemplateLibrary& library, std::string file)
-        : m_Library(library), m_File(std::move(file)) {}
+        : m_Library(library),
+          m_File(std::move(file)),
+          m_SharedFile(std::make_shared<const std::string>(m_File)) {}
 
     Result<TemplatePtr> Load(const json& root, std::string defaultName) {
         m_Template = std::make_shared<Template>();
@@ -69,36 +71,39 @@ private:
 
     std::vector<TemplateNode>& Nodes() { return m_Template->m_Nodes; }
 
-    Status ReadPlacement(const json& node, TemplateNode& target, const std::string& location) {
+    Status ReadPlacement(const json& source, TemplateNode& target, const std::string& location) {
+        JsonValue node(source, m_SharedFile, location);
         ParseContext context{m_File, location, {}, {}};
-        if (node.contains("position")) {
-            context.location = location + "/position";
+        if (auto position = node.Find("position")) {
+            context.location = position->Path();
             float v[3] = {0, 0, 0};
-            if (Status s = ReadNumbers(node["position"], context, 2, 3, v); !s) return s;
+            if (Status s = ReadNumbers(*position, context, 2, 3, v); !s) return s;
             target.position = {v[0], v[1], v[2]};
         }
-        if (node.contains("rotation")) {
-            const json& rotation = node["rotation"];
-            context.location = location + "/rotation";
-            if (rotation.is_number()) {
-                target.rotation = Quat::Euler(0, 0, rotation.get<float>());
-            } else {
-                float v[3] = {0, 0, 0};
-                if (Status s = ReadNumbers(rotation, context, 3, 3, v); !s) return s;
-                target.rotation = Quat::Euler(v[0], v[1], v[2]);
+        if (auto rotation = node.Find("rotation")) {
+            context.location = rotation->Path();
+            // One number is the angle about z, the usual turn of a flat stage object.
+            float v[3] = {0, 0, 0};
+            if (rotation->IsNumber()) {
+                auto angle = rotation->Float();
+                if (!angle) return angle.GetError();
+                v[2] = angle.Value();
+            } else if (Status s = ReadNumbers(*rotation, context, 3, 3, v); !s) {
+                return s;
             }
+            target.rotation = Quat::Euler(v[0], v[1], v[2]);
         }
-        if (node.contains("scale")) {
-            const json& scale = node["scale"];
-            context.location = location + "/scale";
-            if (scale.is_number()) {
-                float s = scale.get<float>();
-                target.scale = {s, s, s};
-            } else {
-                float v[3] = {1, 1, 1};
-                if (Status s = ReadNumbers(scale, context, 2, 3, v); !s) return s;
-                target.scale = {v[0], v[1], v[2]};
+        if (auto scale = node.Find("scale")) {
+            context.location = scale->Path();
+            float v[3] = {1, 1, 1};
+            if (scale->IsNumber()) {
+                auto uniform = scale->Float();
+                if (!uniform) return uniform.GetError();
+                v[0] = v[1] = v[2] = uniform.Value();
+            } else if (Status s = ReadNumbers(*scale, context, 2, 3, v); !s) {
+                return s;
             }
+            target.scale = {v[0], v[1], v[2]};
         }
         return {};
     }
@@ -266,7 +271,7 @@ private:
                             m_Requirements.push_back({node, std::move(isWanted), std::move(where)});
                         },
                         &m_Library};
-                    auto applier = (*parser)(value, context);
+                    auto applier = (*parser)(JsonValue(value, m_SharedFile, context.location), context);
                     if (!applier) return applier.GetError();
                     fields.push_back(std::move(applier.Value()));
                 }
@@ -303,6 +308,7 @@ private:
 
     TemplateLibrary& m_Library;
     std::string m_File;
+    std::shared_ptr<const std::string> m_SharedFile;  // for the views handed to field parsers
     std::shared_ptr<Template> m_Template;
     std::vector<PendingComponents> m_Pending;
     std::vector<Requirement> m_Requirements;
@@ -313,11 +319,6 @@ TemplateLibrary::TemplateLibrary(std::filesystem::path contentRoot, const TagsAn
     : m_ContentRoot(std::move(contentRoot)), m_TagsAndLayers(&tagsAndLayers), m_Registry(&registry) {}
 
 namespace {
-Result<json> ParseJsonText(std::string_view text, const std::string& label) {
-    auto parsed = ParseJson(text, label);
-    if (!parsed) return parsed.GetError();
-    return parsed->Raw();
-}
 
 std::string StemOf(std::string_view name) {
     size_t slash = name.rfind('/');
@@ -325,7 +326,7 @@ std::string StemOf(std::string_view name) {
 }
 }  // namespace
 
-Result<json> TemplateLibrary::ReadContentJson(std::string_view name, std::string* fileLabel) const {
+Result<JsonDocument> TemplateLibrary::ReadContentJson(std::string_view name, std::string* fileLabel) const {
     std::string label = "content/" + std::string(name) + ".json";
     if (fileLabel != nullptr) *fileLabel = label;
     // Names come from content files: keep them inside the content folder.
@@ -339,17 +340,17 @@ Result<json> TemplateLibrary::ReadContentJson(std::string_view name, std::string
         for (const auto& [extension, convert] : SourceConverters()) {
             std::ifstream other(m_ContentRoot / (std::string(name) + extension), std::ios::binary);
             if (!other) continue;
-            std::stringstream text;
-            text << other.rdbuf();
+            other.close();
             std::string otherLabel = "content/" + std::string(name) + extension;
             if (fileLabel != nullptr) *fileLabel = otherLabel;
-            return convert(text.str(), otherLabel, m_ContentRoot);
+            auto text = ReadTextFile(m_ContentRoot / (std::string(name) + extension), otherLabel);
+            if (!text) return text.GetError();
+            return convert(text.Value(), otherLabel, m_ContentRoot);
         }
         return Error{label + ": no such file"};
     }
-    std::stringstream buffer;
-    buffer << file.rdbuf();
-    return ParseJsonText(buffer.str(), label);
+    file.close();
+    return ReadJsonFile(m_ContentRoot / (std::string(name) + ".json"), label);
 }
 
 std::map<std::string, TemplateLibrary::SourceConverter>& TemplateLibrary::SourceConverters() {
@@ -372,7 +373,7 @@ Result<TemplatePtr> TemplateLibrary::Load(std::string_view name) {
     if (!parsed) return parsed.GetError();
 
     m_Loading.emplace_back(name);
-    auto loaded = TemplateLoader(*this, label).Load(parsed.Value(), StemOf(name));
+    auto loaded = TemplateLoader(*this, label).Load(parsed->Raw(), StemOf(name));
     m_Loading.pop_back();
     if (loaded) m_Cache.emplace(std::string(name), loaded.Value());
     return loaded;
@@ -383,17 +384,17 @@ Result<TemplatePtr> TemplateLibrary::Parse(const json& source, std::string_view 
 }
 
 Result<TemplatePtr> TemplateLibrary::ParseText(std::string_view text, std::string_view label) {
-    auto parsed = ParseJsonText(text, std::string(label));
+    auto parsed = ParseJson(text, std::string(label));
     if (!parsed) return parsed.GetError();
-    return Parse(parsed.Value(), label);
+    return Parse(parsed->Raw(), label);
 }
 
-Result<Producer<TemplatePtr>> FieldCodec<TemplatePtr>::Parse(const json& json, const ParseContext& context) {
-    if (json.is_null()) return Constant(TemplatePtr());
-    if (!json.is_string())
-        return context.Fail(std::string("expected a template name, got ") + JsonTypeName(json));
+Result<Producer<TemplatePtr>> FieldCodec<TemplatePtr>::Parse(const JsonValue& json,
+                                                             const ParseContext& context) {
+    if (json.IsNull()) return Constant(TemplatePtr());
+    if (!json.IsText()) return context.Fail(std::string("expected a template name, got ") + json.KindName());
     if (context.templates == nullptr) return context.Fail("templates cannot be named here");
-    auto loaded = context.templates->Load(json.get<std::string>());
+    auto loaded = context.templates->Load(json.Text().Value());
     if (!loaded)
         return Error{loaded.ErrorMessage() + "\n  named by " + context.file + ": " + context.location};
     return Constant(loaded.Value());

@@ -26,8 +26,6 @@
 #include <concepts>
 #include <typeinfo>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Json.h"
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
@@ -132,7 +130,7 @@ public:
         size_t slash = name.rfind('/');
         AssetSource source{std::string(slash == std::string_view::npos ? name : name.substr(slash + 1)),
                            "content/" + std::string(name) + ".json", this};
-        auto parsed = T::ParseAsset(json.Value(), source);
+        auto parsed = T::ParseAsset(json->Raw(), source);
         if (!parsed) return parsed.GetError();
         auto asset = std::make_shared<const T>(std::move(parsed.Value()));
         m_Assets.emplace(std::move(key), asset);
@@ -142,7 +140,7 @@ public:
     // Turns the text of a file in another format into template JSON; `label` names the file
     // in errors, and what else it reads comes from `contentRoot` (the library's). Used for names
     // with no .json file but one with the extension.
-    using SourceConverter = std::function<Result<nlohmann::json>(
+    using SourceConverter = std::function<Result<JsonDocument>(
         std::string_view text, const std::string& label, const std::filesystem::path& contentRoot)>;
     static void RegisterSourceConverter(std::string extension, SourceConverter converter);
 
@@ -156,7 +154,7 @@ private:
     friend class TemplateLoader;
     // The JSON of content/<name>.json (or a converted file of another format), or an error
     // naming the file.
-    Result<nlohmann::json> ReadContentJson(std::string_view name, std::string* fileLabel = nullptr) const;
+    Result<JsonDocument> ReadContentJson(std::string_view name, std::string* fileLabel = nullptr) const;
     static std::map<std::string, SourceConverter>& SourceConverters();
     std::filesystem::path m_ContentRoot;
     const TagsAndLayers* m_TagsAndLayers;
@@ -180,18 +178,18 @@ std::vector<GameObject*> InstantiateAll(Scene& scene, const Template& source);
 // when the file that names it loads.
 template <>
 struct FieldCodec<TemplatePtr> {
-    static Result<Producer<TemplatePtr>> Parse(const nlohmann::json& json, const ParseContext& context);
+    static Result<Producer<TemplatePtr>> Parse(const JsonValue& json, const ParseContext& context);
 };
 
 // A field that names a data asset; it loads (and is checked) with the file that names it.
 template <DataAsset T>
 struct FieldCodec<AssetPtr<T>> {
-    static Result<Producer<AssetPtr<T>>> Parse(const nlohmann::json& json, const ParseContext& context) {
-        if (json.is_null()) return Constant(AssetPtr<T>());
-        if (!json.is_string())
-            return context.Fail(std::string("expected an asset name, got ") + JsonTypeName(json));
+    static Result<Producer<AssetPtr<T>>> Parse(const JsonValue& json, const ParseContext& context) {
+        if (json.IsNull()) return Constant(AssetPtr<T>());
+        if (!json.IsText())
+            return context.Fail(std::string("expected an asset name, got ") + json.KindName());
         if (context.templates == nullptr) return context.Fail("assets cannot be named here");
-        auto loaded = context.templates->template LoadAsset<T>(json.get<std::string>());
+        auto loaded = context.templates->template LoadAsset<T>(json.Text().Value());
         if (!loaded)
             return Error{loaded.ErrorMessage() + "\n  named by " + context.file + ": " + context.location};
         return Constant(loaded.Value());

@@ -25,7 +25,8 @@ ParseContext ContextAt(std::string_view label, std::string location) {
 Status ParseColors(const nlohmann::json& colors, std::string_view label, Material& material) {
     if (!colors.is_object()) return ContextAt(label, "colors").Fail("expected an object of name: colour");
     for (const auto& [name, value] : colors.items()) {
-        auto color = FieldCodec<Color>::Parse(value, ContextAt(label, "colors/" + name));
+        ParseContext context = ContextAt(label, "colors/" + name);
+        auto color = FieldCodec<Color>::Parse(JsonValue(value, context.file, context.location), context);
         if (!color) return color.GetError();
         material.SetColor(name, color.Value()(InstanceContext{}));
     }
@@ -47,7 +48,7 @@ Status ParseTexture(const std::string& name, const nlohmann::json& slot, std::st
             if (!value.is_string()) return context.Fail("expected a file name");
             material.SetTexturePath(name, value.get<std::string>());
         } else if (key == "scale" || key == "offset") {
-            auto vector = FieldCodec<Vec2>::Parse(value, context);
+            auto vector = FieldCodec<Vec2>::Parse(JsonValue(value, context.file, context.location), context);
             if (!vector) return vector.GetError();
             Vec2 amount = vector.Value()(InstanceContext{});
             key == "scale" ? material.SetTextureScale(name, amount) : material.SetTextureOffset(name, amount);
@@ -198,14 +199,14 @@ Result<MaterialPtr> MaterialLibrary::Load(std::string_view name) {
     return shared;
 }
 
-Result<Producer<MaterialField>> FieldCodec<MaterialField>::Parse(const nlohmann::json& json,
+Result<Producer<MaterialField>> FieldCodec<MaterialField>::Parse(const JsonValue& json,
                                                                  const ParseContext& context) {
-    if (json.is_null()) return Constant(MaterialField{});
-    if (json.is_string()) return Constant(MaterialField{json.get<std::string>(), nullptr});
-    if (!json.is_object())
+    if (json.IsNull()) return Constant(MaterialField{});
+    if (json.IsText()) return Constant(MaterialField{json.Text().Value(), nullptr});
+    if (!json.IsObject())
         return context.Fail(std::string("expected a material name or an inline material, got ") +
-                            JsonTypeName(json));
-    auto material = Material::FromJson(json, context.file + ": " + context.location, "inline");
+                            json.KindName());
+    auto material = Material::FromJson(json.Raw(), context.file + ": " + context.location, "inline");
     if (!material) return material.GetError();
     return Constant(MaterialField{"", std::make_shared<Material>(std::move(material.Value()))});
 }

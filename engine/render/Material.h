@@ -112,7 +112,7 @@ struct MaterialField {
 
 template <>
 struct FieldCodec<MaterialField> {
-    static Result<Producer<MaterialField>> Parse(const nlohmann::json& json, const ParseContext& context);
+    static Result<Producer<MaterialField>> Parse(const JsonValue& json, const ParseContext& context);
 };
 
 }  // namespace keldra::engine

@@ -3,11 +3,13 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Json.h"
 
 namespace keldra {
 
-engine::Result<nlohmann::json> ReadAssetJson(const std::filesystem::path& file) {
+engine::Result<engine::JsonDocument> ReadAssetJson(const std::filesystem::path& file) {
     std::string label = file.generic_string();
     std::error_code error;
     auto size = std::filesystem::file_size(file, error);
@@ -18,22 +20,25 @@ engine::Result<nlohmann::json> ReadAssetJson(const std::filesystem::path& file) 
     if (!stream) return engine::Error{label + ": cannot be opened"};
     std::ostringstream text;
     text << stream.rdbuf();
-    auto document = engine::ParseJson(text.str(), label, MAX_ASSET_FILE_BYTES);
-    if (!document) return document.GetError();
-    return document->Raw();
+    return engine::ParseJson(text.str(), label, MAX_ASSET_FILE_BYTES);
 }
 
 engine::Result<AssetObject> AssetObject::Open(const nlohmann::json& json, std::string file,
                                               std::string location) {
-    if (!json.is_object()) {
-        engine::ParseContext context{file, location.empty() ? "root" : location, nullptr, nullptr};
-        return context.Fail(std::string("expected an object, got ") + engine::JsonTypeName(json));
+    return Open(engine::JsonValue(json, std::move(file), std::move(location)));
+}
+
+engine::Result<AssetObject> AssetObject::Open(const engine::JsonValue& json) {
+    if (!json.IsObject()) {
+        engine::ParseContext context{json.File(), json.Path().empty() ? "root" : json.Path(), nullptr,
+                                     nullptr};
+        return context.Fail(std::string("expected an object, got ") + json.KindName());
     }
-    return AssetObject(json, std::move(file), std::move(location));
+    return AssetObject(json);
 }
 
 engine::Status AssetObject::CheckNoOtherFields() const {
-    for (const auto& [name, value] : m_Json->items()) {
+    for (const std::string& name : m_Json.Keys()) {
         if (m_Known.contains(name)) continue;
         std::string known;
         for (const std::string& field : m_Known) known += (known.empty() ? "" : ", ") + field;
@@ -43,8 +48,9 @@ engine::Status AssetObject::CheckNoOtherFields() const {
 }
 
 engine::ParseContext AssetObject::Context(std::string_view name) const {
-    std::string location = m_Location.empty() ? std::string(name) : m_Location + "/" + std::string(name);
-    return engine::ParseContext{m_File, std::move(location), nullptr, nullptr};
+    const std::string& at = m_Json.Path();
+    std::string location = at.empty() ? std::string(name) : at + "/" + std::string(name);
+    return engine::ParseContext{m_Json.File(), std::move(location), nullptr, nullptr};
 }
 
 }  // namespace keldra

@@ -9,9 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/FieldCodec.h"
+#include "engine/core/Json.h"
 #include "engine/core/Result.h"
 
 namespace keldra {
@@ -20,7 +19,7 @@ namespace keldra {
 inline constexpr size_t MAX_ASSET_FILE_BYTES = 1024 * 1024;
 
 // The parsed JSON of a file, or an error naming the file.
-engine::Result<nlohmann::json> ReadAssetJson(const std::filesystem::path& file);
+engine::Result<engine::JsonDocument> ReadAssetJson(const std::filesystem::path& file);
 
 // One JSON object of an asset. Reading a field marks it as known; CheckNoOtherFields then
 // rejects whatever was not read (a misspelt field is an error, never silently ignored).
@@ -29,19 +28,20 @@ public:
     // Fails when `json` is not an object. `location` is "" for the file's root object.
     static engine::Result<AssetObject> Open(const nlohmann::json& json, std::string file,
                                             std::string location);
+    static engine::Result<AssetObject> Open(const engine::JsonValue& json);
 
     // A field that must be present.
     template <class V>
     engine::Status Read(std::string_view name, V& out) {
-        if (!m_Json->contains(name)) return Context(name).Fail("missing field");
+        if (!m_Json.Has(name)) return Context(name).Fail("missing field");
         return ReadOptional(name, out);
     }
     // A field that may be left out; `out` keeps its value then.
     template <class V>
     engine::Status ReadOptional(std::string_view name, V& out) {
         m_Known.emplace(name);
-        auto found = m_Json->find(name);
-        if (found == m_Json->end()) return engine::Status::Ok();
+        auto found = m_Json.Find(name);
+        if (!found) return engine::Status::Ok();
         auto producer = engine::FieldCodec<V>::Parse(*found, Context(name));
         if (!producer) return producer.GetError();
         out = producer.Value()(engine::InstanceContext{});
@@ -51,12 +51,12 @@ public:
     template <class ReadItem>
     engine::Status ReadObjectList(std::string_view name, ReadItem readItem) {
         m_Known.emplace(name);
-        auto found = m_Json->find(name);
-        if (found == m_Json->end()) return Context(name).Fail("missing field");
-        if (!found->is_array())
-            return Context(name).Fail(std::string("expected a list, got ") + engine::JsonTypeName(*found));
-        for (size_t i = 0; i < found->size(); ++i) {
-            auto item = Open((*found)[i], m_File, Context(name).location + "[" + std::to_string(i) + "]");
+        auto found = m_Json.Find(name);
+        if (!found) return Context(name).Fail("missing field");
+        if (!found->IsList())
+            return Context(name).Fail(std::string("expected a list, got ") + found->KindName());
+        for (size_t i = 0; i < found->Size(); ++i) {
+            auto item = Open(found->At(i));
             if (!item) return item.GetError();
             if (engine::Status status = readItem(item.Value()); !status) return status;
             if (engine::Status status = item->CheckNoOtherFields(); !status) return status;
@@ -70,12 +70,9 @@ public:
     engine::ParseContext Context(std::string_view name) const;
 
 private:
-    AssetObject(const nlohmann::json& json, std::string file, std::string location)
-        : m_Json(&json), m_File(std::move(file)), m_Location(std::move(location)) {}
+    explicit AssetObject(engine::JsonValue json) : m_Json(std::move(json)) {}
 
-    const nlohmann::json* m_Json;
-    std::string m_File;
-    std::string m_Location;
+    engine::JsonValue m_Json;  // its path is "" for the file's root object
     std::set<std::string, std::less<>> m_Known;
 };
 

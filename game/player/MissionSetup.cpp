@@ -35,7 +35,7 @@ engine::Result<MissionSetup> ParseMissionSetup(const nlohmann::json& json, const
 engine::Result<MissionSetup> LoadMissionSetup(const std::filesystem::path& file) {
     auto json = ReadAssetJson(file);
     if (!json) return json.GetError();
-    return ParseMissionSetup(json.Value(), file.generic_string());
+    return ParseMissionSetup(json->Raw(), file.generic_string());
 }
 
 engine::Result<MissionSetup> MissionSetup::ParseAsset(const nlohmann::json& json,

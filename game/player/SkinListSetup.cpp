@@ -98,7 +98,7 @@ engine::Result<SkinListSetup> ParseSkinListSetup(const nlohmann::json& json, con
 engine::Result<SkinListSetup> LoadSkinListSetup(const std::filesystem::path& file) {
     auto json = ReadAssetJson(file);
     if (!json) return json.GetError();
-    return ParseSkinListSetup(json.Value(), file.generic_string());
+    return ParseSkinListSetup(json->Raw(), file.generic_string());
 }
 
 engine::Result<SkinListSetup> SkinListSetup::ParseAsset(const nlohmann::json& json,

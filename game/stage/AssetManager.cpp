@@ -10,7 +10,9 @@ engine::Result<StageListSetup> StageListSetup::ParseAsset(const nlohmann::json& 
     StageListSetup setup;
     for (const auto& [key, value] : json.items()) {
         if (key != "m_StageList") return engine::Error{source.file + ": unknown field '" + key + "'"};
-        auto stages = engine::FieldCodec<std::vector<engine::TemplatePtr>>::Parse(value, source.Field(key));
+        engine::ParseContext context = source.Field(key);
+        auto stages = engine::FieldCodec<std::vector<engine::TemplatePtr>>::Parse(
+            engine::JsonValue(value, context.file, context.location), context);
         if (!stages) return stages.GetError();
         setup.m_StageList = stages.Value()(engine::InstanceContext{});
     }

@@ -626,7 +626,7 @@ void RegisterTiledStageFormat() {
     engine::TemplateLibrary::RegisterSourceConverter(
         ".tmj",
         [loaded](std::string_view text, const std::string& label,
-                 const std::filesystem::path& contentRoot) -> engine::Result<json> {
+                 const std::filesystem::path& contentRoot) -> engine::Result<engine::JsonDocument> {
             auto known = loaded->find(contentRoot);
             if (known == loaded->end()) {
                 auto types = StageTypes::Load(contentRoot / STAGE_TYPES_FILE,
@@ -634,7 +634,9 @@ void RegisterTiledStageFormat() {
                 if (!types) return engine::Error{types.ErrorMessage() + "\n  needed by " + label};
                 known = loaded->emplace(contentRoot, std::move(types.Value())).first;
             }
-            return ConvertTiledStage(text, label, known->second);
+            auto converted = ConvertTiledStage(text, label, known->second);
+            if (!converted) return converted.GetError();
+            return engine::JsonDocument(std::move(converted.Value()), label);
         });
 }
 

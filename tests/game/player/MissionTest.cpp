@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "game/player/MissionSetup.h"
 #include "support/TempFolder.h"
 #include "tests/game/player/PlayerTestSupport.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "game/player/SkinListSetup.h"
 #include "support/TempFolder.h"
 #include "tests/game/player/PlayerTestSupport.h"
