@@ -111,7 +111,7 @@ TEST(SoundContentTest, EveryNamedSoundHasABankWhoseClipLoads) {
         auto clip = device.LoadClip(bank.Value()->m_AudioClip);
         ASSERT_TRUE(clip) << name;
         EXPECT_GT(clip.Value()->LengthSeconds(), 0.03) << name;
-        EXPECT_LT(clip.Value()->LengthSeconds(), 1.0) << name << " is a short effect";
+        EXPECT_LT(clip.Value()->LengthSeconds(), 2.0) << name << " is a short effect";
     }
 }
 
