@@ -2,6 +2,8 @@
 
 #include "engine/core/ContentRoot.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/DeploymentSettings.h"
+#include "engine/platform/PhoneServiceSystem.h"
 #include "engine/platform/PhoneServices.h"
 #include "engine/platform/Random.h"
 #include "engine/store/DataFolder.h"
@@ -42,7 +44,7 @@ Status GameHost::Build(const Options& options, HostSetup setup) {
     // A data folder the game may not write (read-only media, wrong owner) still lets it start;
     // the store says once that progress will not be saved.
     runtime.SetSettings(SettingsStore::OpenFileOrInMemory(m_DataFolder / std::string(SETTINGS_FILE_NAME)));
-    PhoneServices::Get().UseDesktopServices(m_DataFolder);
+    if (Status status = InstallPhoneServices(options); !status) return status;
 
     GameFrameSetup frameSetup;
     frameSetup.input = std::move(setup.input);
@@ -55,6 +57,10 @@ Status GameHost::Build(const Options& options, HostSetup setup) {
     m_Canvas = frame->canvas;
     m_Render = frame->render;
     if (m_Render != nullptr) m_Render->AddOverlay(*this);
+    if (options.debugTools) {
+        frame->services->AddTemplateToEveryScene("prefabs/services/DebugTools");
+        frame->services->AddTemplateToEveryScene("prefabs/services/CaptureFinger");
+    }
 
     if (Status status = runtime.LoadScene(options.scene); !status) return status;
     if (options.solution) return AttachSolution(options.stage);
@@ -74,6 +80,26 @@ Status GameHost::AttachSolution(int level) {
     player.m_Solution = solution.Value();
     player.m_Bench = *bench;
     m_StageName = stage->Name();
+    return {};
+}
+
+Status GameHost::InstallPhoneServices(const Options& options) {
+    std::optional<std::string> adText = options.ads;
+    const char* adSource = "--ads";
+    if (!adText) {
+        adText = ReadProcessEnvironment(ADS_SETTINGS_VARIABLE);
+        adSource = ADS_SETTINGS_VARIABLE;
+    }
+    SimulatedAdSettings adverts;
+    if (adText) {
+        auto parsed = SimulatedAdSettings::Parse(*adText, adSource);
+        if (!parsed) return parsed.GetError();
+        adverts = parsed.Value();
+    }
+    auto deployment = LoadDeploymentSettings(m_DataFolder);
+    if (!deployment) return deployment.GetError();
+    PhoneServices::Get().UseDesktopServices(m_DataFolder, adverts);
+    PhoneServices::Get().SetDeployment(std::move(deployment.Value()));
     return {};
 }
 

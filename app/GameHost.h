@@ -51,6 +51,7 @@ private:
     GameHost() = default;
     engine::Status Build(const Options& options, HostSetup setup);
     engine::Status AttachSolution(int level);
+    engine::Status InstallPhoneServices(const Options& options);
 
     std::unique_ptr<engine::Runtime> m_Runtime;
     std::filesystem::path m_DataFolder;

@@ -27,7 +27,9 @@ const char* Usage() {
            "  --solution            with --stage: play the stage's stored solution\n"
            "  --input FILE          play an input script (headless)\n"
            "  --screenshot FILE     save the last frame as PNG\n"
-           "  --renderer software|gpu  force a renderer (default: chosen for the machine)\n";
+           "  --renderer software|gpu  force a renderer (default: chosen for the machine)\n"
+           "  --ads SETTINGS        simulated adverts, e.g. fill=0.5,delay=2,fail=show (also KELDRA_ADS)\n"
+           "  --debug-tools         show the debug buttons and the capture finger (D opens its settings)\n";
 }
 
 engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
@@ -66,6 +68,11 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) 
             if (!value(text) || !ParseNumber(text, options.stage) || options.stage < 1)
                 return engine::Error{"--stage needs a level number (1 or more)"};
             options.scene = "StageBench";
+        } else if (argument == "--ads") {
+            if (!value(text)) return engine::Error{"--ads needs settings such as fill=0.5,delay=2"};
+            options.ads = text;
+        } else if (argument == "--debug-tools") {
+            options.debugTools = true;
         } else if (argument == "--solution") {
             options.solution = true;
         } else if (argument == "--input") {

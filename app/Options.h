@@ -21,8 +21,10 @@ struct Options {
     std::optional<std::string> inputScript;
     std::optional<std::string> renderer;  // "software" or "gpu"
     std::string scene = "Main";
-    int stage = 0;          // --stage N: open level N on the stage bench
-    bool solution = false;  // --solution: play the stage's stored solution
+    int stage = 0;                   // --stage N: open level N on the stage bench
+    bool solution = false;           // --solution: play the stage's stored solution
+    std::optional<std::string> ads;  // --ads: the simulated advert service's settings
+    bool debugTools = false;         // --debug-tools: the debug buttons and the capture finger
 };
 
 constexpr int HEADLESS_DEFAULT_FRAMES = 600;

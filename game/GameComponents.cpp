@@ -10,7 +10,10 @@
 #include "game/core/Vibration.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/PlayerHooks.h"
+#include "game/services/AdManager.h"
+#include "game/services/DebugController.h"
 #include "game/services/LocalPushNotification.h"
+#include "game/services/ServiceScreens.h"
 #include "game/showcase/Showcase.h"
 #include "game/stage/AssetManager.h"
 #include "game/stage/DrawingComponents.h"
@@ -28,6 +31,15 @@ void RegisterCoreComponents() {
     registry.Register<AudioSourceController>("AudioSourceController");
     registry.Register<TovelVibe>("TovelVibe").Method("OnClick", &TovelVibe::OnClick);
     registry.Register<SlowManager>("SlowManager");
+}
+
+// The advert interval is the last of the switches the player record fixes at start-up. The stage
+// hooks set the hook afresh just before, so wrapping it here never nests.
+void WireServiceSwitches() {
+    PlayerHooks::ApplyFeatureSwitches = [stageSwitches = PlayerHooks::ApplyFeatureSwitches] {
+        if (stageSwitches) stageSwitches();
+        AdManager::adInterval = 10;
+    };
 }
 
 void RegisterStageComponents() {
@@ -63,6 +75,9 @@ void RegisterGameComponents() {
     PlayerHooks::RegisterNotifications = [] { LocalPushNotification::InitNotification(); };
     RegisterPlayerComponents();
     RegisterShowcaseComponents();
+    RegisterPhoneServiceComponents();
+    RegisterServiceComponents();
+    WireServiceSwitches();
 }
 
 }  // namespace keldra

@@ -9,6 +9,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/PhoneServiceSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenSystem.h"
@@ -45,10 +46,12 @@ Result<GameFrame> AddGameFrame(Runtime& runtime, GameFrameSetup setup) {
     if (!physics) return physics.GetError();
 
     // Runtime::Frame runs each phase over the systems in the order they are added here: input
-    // first, then the UI's pointer events, physics in the fixed step, tweens before animators
-    // after Update, sound, and drawing last.
+    // first, then the phone services' answers (so game code sees them at one fixed point, before
+    // anything of its own runs), then the UI's pointer events, physics in the fixed step, tweens before
+    // animators after Update, sound, and drawing last.
     GameFrame frame;
     frame.input = &runtime.AddSystem(std::make_unique<InputSystem>(std::move(setup.input)));
+    frame.services = &runtime.AddSystem(std::make_unique<PhoneServiceSystem>(runtime));
     frame.canvas = &runtime.AddSystem(std::make_unique<CanvasSystem>());
     frame.canvas->SetInput(frame.input->GetInput());
     frame.canvas->SetScreenSize(setup.screenSize);

@@ -14,6 +14,7 @@ class AudioDevice;
 class CanvasSystem;
 class Display;
 class InputSystem;
+class PhoneServiceSystem;
 class PhysicsWorld;
 class RenderSystem;
 class Runtime;
@@ -32,6 +33,7 @@ struct GameFrameSetup {
 // The systems added, for whoever drives or feeds them; `render` is null without a display.
 struct GameFrame {
     engine::InputSystem* input = nullptr;
+    engine::PhoneServiceSystem* services = nullptr;
     engine::CanvasSystem* canvas = nullptr;
     engine::PhysicsWorld* physics = nullptr;
     engine::TweenSystem* tweens = nullptr;

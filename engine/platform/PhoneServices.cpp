@@ -7,6 +7,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DesktopServices.h"
 
 namespace keldra::engine {
 
@@ -127,16 +128,42 @@ void FileNotificationService::Send(const LocalNotification& notification) {
 
 PhoneServices::PhoneServices()
     : m_Vibrator(std::make_unique<LoggingVibrator>()),
-      m_Notifications(std::make_unique<MemoryNotificationService>()) {}
+      m_Notifications(std::make_unique<MemoryNotificationService>()) {
+    UseSilentServices();
+}
+
+void PhoneServices::SetAdverts(std::unique_ptr<AdMediationService> adverts) {
+    m_DesktopAdverts = dynamic_cast<SimulatedAdMediation*>(adverts.get());
+    m_Adverts = std::move(adverts);
+}
+
+void PhoneServices::SetStoreReview(std::unique_ptr<StoreReviewService> storeReview) {
+    m_DesktopReview = dynamic_cast<CardStoreReview*>(storeReview.get());
+    m_StoreReview = std::move(storeReview);
+}
+
+void PhoneServices::UseSilentServices() {
+    SetAdverts(std::make_unique<SilentAdMediation>(m_Callbacks));
+    SetAnalytics(std::make_unique<SilentAnalytics>());
+    SetAttribution(std::make_unique<SilentAttribution>());
+    SetSocialNetwork(std::make_unique<SilentSocialNetwork>(m_Callbacks));
+    SetStoreReview(std::make_unique<SilentStoreReview>(m_Callbacks));
+    m_Deployment = DeploymentSettings();
+}
 
 PhoneServices& PhoneServices::Get() {
     static PhoneServices services;
     return services;
 }
 
-void PhoneServices::UseDesktopServices(const std::filesystem::path& dataFolder) {
+void PhoneServices::UseDesktopServices(const std::filesystem::path& dataFolder, SimulatedAdSettings adverts) {
     m_Vibrator = std::make_unique<LoggingVibrator>();
     m_Notifications = std::make_unique<FileNotificationService>(dataFolder / "notifications.json");
+    SetAdverts(std::make_unique<SimulatedAdMediation>(m_Callbacks, adverts));
+    SetAnalytics(std::make_unique<JsonLinesAnalytics>(dataFolder / std::string(ANALYTICS_FILE_NAME)));
+    SetAttribution(std::make_unique<LoggingAttribution>());
+    SetSocialNetwork(std::make_unique<LoggingSocialNetwork>(m_Callbacks));
+    SetStoreReview(std::make_unique<CardStoreReview>(m_Callbacks));
 }
 
 }  // namespace keldra::engine

@@ -1,14 +1,22 @@
 #pragma once
-// What a phone gives the game besides the screen: the vibrator and the local-notification
-// service (adverts, analytics and the review prompt join them as they are needed). Each has a
-// desktop stand-in that does something visible (a log line, a schedule file) and tests install
-// recording doubles. The game's static helpers reach them through PhoneServices::Get().
+// What a phone gives the game besides the screen: the vibrator, local notifications, advert
+// mediation, analytics with install attribution and the social network, and the store's review
+// flow. Each has a desktop stand-in that does something visible (a log line, a schedule file, an
+// analytics file, a placeholder advert card) and tests install recording or scripted doubles.
+// The game reaches them through PhoneServices::Get(); the services' answers wait in Callbacks()
+// until the frame delivers them (PhoneServiceSystem).
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/platform/AdMediation.h"
+#include "engine/platform/Analytics.h"
 #include "engine/platform/DateTime.h"
+#include "engine/platform/DeploymentSettings.h"
+#include "engine/platform/ServiceCallbacks.h"
+#include "engine/platform/SimulatedAdMediation.h"
+#include "engine/platform/StoreReview.h"
 
 namespace keldra::engine {
 
@@ -74,26 +82,66 @@ private:
     std::vector<LocalNotification> m_Notifications;
 };
 
+class SimulatedAdMediation;
+class CardStoreReview;
+
 class PhoneServices {
 public:
-    // The process-wide set. Until the app installs others, a logging vibrator and an
-    // in-memory notification schedule stand in.
+    // The process-wide set. Until the app installs others, a logging vibrator, an in-memory
+    // notification schedule and silent services (adverts never ready, analytics dropped, a
+    // review store that never answers) stand in.
     static PhoneServices& Get();
 
     Vibrator& GetVibrator() { return *m_Vibrator; }
     NotificationService& Notifications() { return *m_Notifications; }
+    AdMediationService& Adverts() { return *m_Adverts; }
+    AnalyticsService& Analytics() { return *m_Analytics; }
+    AttributionService& Attribution() { return *m_Attribution; }
+    SocialNetworkService& SocialNetwork() { return *m_SocialNetwork; }
+    StoreReviewService& StoreReview() { return *m_StoreReview; }
+    // Test units until the app loads the deployment's own.
+    const DeploymentSettings& Deployment() const { return m_Deployment; }
+    ServiceCallbackQueue& Callbacks() { return m_Callbacks; }
+
+    // The desktop stand-ins that draw over the game, when they are the installed services.
+    SimulatedAdMediation* DesktopAdverts() { return m_DesktopAdverts; }
+    CardStoreReview* DesktopReview() { return m_DesktopReview; }
 
     void SetVibrator(std::unique_ptr<Vibrator> vibrator) { m_Vibrator = std::move(vibrator); }
     void SetNotifications(std::unique_ptr<NotificationService> notifications) {
         m_Notifications = std::move(notifications);
     }
-    // The desktop stand-ins, with the schedule file in `dataFolder`.
-    void UseDesktopServices(const std::filesystem::path& dataFolder);
+    void SetAdverts(std::unique_ptr<AdMediationService> adverts);
+    void SetAnalytics(std::unique_ptr<AnalyticsService> analytics) { m_Analytics = std::move(analytics); }
+    void SetAttribution(std::unique_ptr<AttributionService> attribution) {
+        m_Attribution = std::move(attribution);
+    }
+    void SetSocialNetwork(std::unique_ptr<SocialNetworkService> socialNetwork) {
+        m_SocialNetwork = std::move(socialNetwork);
+    }
+    void SetStoreReview(std::unique_ptr<StoreReviewService> storeReview);
+    void SetDeployment(DeploymentSettings deployment) { m_Deployment = std::move(deployment); }
+
+    // The desktop stand-ins: the notification schedule and analytics.jsonl in `dataFolder`,
+    // simulated adverts with `adverts`, the review card, logging attribution and social network.
+    void UseDesktopServices(const std::filesystem::path& dataFolder, SimulatedAdSettings adverts = {});
+    // The silent services and test units again (tests, between runs).
+    void UseSilentServices();
 
 private:
     PhoneServices();
+    // First, so the services that post to it go before it.
+    ServiceCallbackQueue m_Callbacks;
     std::unique_ptr<Vibrator> m_Vibrator;
     std::unique_ptr<NotificationService> m_Notifications;
+    std::unique_ptr<AdMediationService> m_Adverts;
+    std::unique_ptr<AnalyticsService> m_Analytics;
+    std::unique_ptr<AttributionService> m_Attribution;
+    std::unique_ptr<SocialNetworkService> m_SocialNetwork;
+    std::unique_ptr<StoreReviewService> m_StoreReview;
+    DeploymentSettings m_Deployment;
+    SimulatedAdMediation* m_DesktopAdverts = nullptr;
+    CardStoreReview* m_DesktopReview = nullptr;
 };
 
 }  // namespace keldra::engine

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "game/core/Vibration.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/stage/AssetManager.h"
 #include "game/stage/InputManager.h"
 #include "game/stage/SlowManager.h"
@@ -132,6 +133,8 @@ void DrawManager::FinishDraw(Vec2 point) {
         // its end changes nothing.
         if (AcceptStroke(*hit)) VibrationUtility::PlayVib(VIB_TYPE::WEAK);
     }
+    // Every stroke that ended while drawing was on counts, made into a wall or not.
+    if (AnalyticsManager* analytics = AnalyticsManager::GetInstance()) analytics->DrewWall();
     m_StrokeHasWall = false;
     ShowPen(false);
     SetInputSlow(1);

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "game/GameComponents.h"
+#include "game/services/DebugController.h"
+
+namespace keldra {
+namespace {
+
+class DebugControllerButtonTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(DebugControllerButtonTest, LeavesOnlyTheForcedUniqueRandomNumber) {
+    engine::Runtime runtime;
+    runtime.Settings().SetInt("CurrentStage", 40);
+    runtime.Settings().SetString("LAST_LOGIN_DATE", "03/10/2026 09:30:00");
+    runtime.Settings().SetInt("USER_UNIQUE_RANDOM", 123456);
+    auto& debug = runtime.GetScene().CreateObject("Debug").AddComponent<DebugController>();
+    const int button = GetParam();
+    void (DebugController::*press[])() = {&DebugController::Button1Pushed, &DebugController::Button2Pushed,
+                                          &DebugController::Button3Pushed, &DebugController::Button4Pushed};
+    (debug.*press[button - 1])();
+    auto entries = runtime.Settings().Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].key, "USER_UNIQUE_RANDOM");
+    EXPECT_EQ(runtime.Settings().GetInt("USER_UNIQUE_RANDOM", -1), button - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, DebugControllerButtonTest, ::testing::Values(1, 2, 3, 4));
+
+TEST(FingerForAdTest, FourFingersOrTheDKeyOpenTheSettingsPanel) {
+    RegisterGameComponents();
+    engine::Runtime runtime;
+    auto& input = runtime.AddSystem(std::make_unique<engine::InputSystem>());
+    auto& loaded = *runtime.Templates().Load("prefabs/services/CaptureFinger").Value();
+    engine::GameObject& tool = engine::Instantiate(runtime.GetScene(), loaded);
+    FingerForAd* finger = tool.GetComponentInChildren<FingerForAd>(true);
+    ASSERT_NE(finger, nullptr);
+    ASSERT_NE(finger->setting.Get(), nullptr);
+    runtime.Frame(0.02);
+    EXPECT_FALSE(finger->setting->ActiveSelf());
+
+    for (int id = 0; id < 3; ++id) input.GetInput().TouchDown(id, {100.0f + 50 * id, 300});
+    runtime.Frame(0.02);
+    EXPECT_FALSE(finger->setting->ActiveSelf()) << "three fingers are not enough";
+    input.GetInput().TouchDown(3, {400, 300});
+    runtime.Frame(0.02);
+    EXPECT_TRUE(finger->setting->ActiveSelf());
+
+    finger->CloseSetting();
+    EXPECT_FALSE(finger->setting->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace keldra
