@@ -129,9 +129,8 @@ Result<DeploymentSettings> LoadDeploymentSettings(const std::filesystem::path& d
         settings.Set(info.setting, std::move(*value));
         given.push_back(std::string(info.fileKey) + " (environment)");
     }
-    if (given.empty()) {
-        LogInfo("deployment settings: none given; adverts and attribution use test units");
-    } else {
+    // Nothing given is the ordinary desktop run and says nothing; a deployment says what it used.
+    if (!given.empty()) {
         std::string names;
         for (const std::string& name : given) names += (names.empty() ? "" : ", ") + name;
         LogInfo("deployment settings: ", names, settings.UsesTestUnits() ? "; the rest use test units" : "");

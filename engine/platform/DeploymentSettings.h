@@ -72,7 +72,7 @@ using EnvironmentReader = std::function<std::optional<std::string>(const char* v
 std::optional<std::string> ReadProcessEnvironment(const char* variable);
 
 // Reads deployment.json in `dataFolder` (a missing file is no error) and then the environment.
-// One log line names the settings that were given and where from, never their values.
+// When any is given, one log line names them and where they came from, never their values.
 Result<DeploymentSettings> LoadDeploymentSettings(
     const std::filesystem::path& dataFolder, const EnvironmentReader& environment = ReadProcessEnvironment);
 
