@@ -96,7 +96,7 @@ TweenHandle TweenRotate(Transform& transform, Vec3 endDegrees, float duration) {
         [target](Vec3 v) { target->SetEulerAngles(v); }, endDegrees, duration, ShortestEnd);
 }
 
-TweenHandle TweenRotateBeyond360(Transform& transform, Vec3 endDegrees, float duration) {
+TweenHandle TweenRotateUnwrapped(Transform& transform, Vec3 endDegrees, float duration) {
     Transform* target = &transform;
     return Start<Vec3>(
         transform, [target] { return target->EulerAngles(); },

@@ -6,7 +6,7 @@
 //
 // Rotations given as Euler angles take the short way round on each axis, unless the tween
 // is relative, where the offset is turned as given (SetRelative() with {0, 0, 360} spins once),
-// or made with TweenRotateBeyond360, which turns through every degree between start and end.
+// or made with TweenRotateUnwrapped, which turns through every degree between start and end.
 #include "engine/core/Math.h"
 #include "engine/tween/TweenHandle.h"
 
@@ -27,7 +27,7 @@ TweenHandle TweenRotate(Transform& transform, Vec3 endDegrees, float duration);
 TweenHandle TweenLocalRotate(Transform& transform, Vec3 endDegrees, float duration);
 // World rotation by Euler angles, the end taken as given: from 0 to {360, 0, 0} is one whole
 // somersault about x, not the empty shortest turn.
-TweenHandle TweenRotateBeyond360(Transform& transform, Vec3 endDegrees, float duration);
+TweenHandle TweenRotateUnwrapped(Transform& transform, Vec3 endDegrees, float duration);
 // Only the z angle (the 2D rotation); the other two angles stay as they were.
 TweenHandle TweenRotateZ(Transform& transform, float endDegrees, float duration);
 TweenHandle TweenLocalRotateZ(Transform& transform, float endDegrees, float duration);

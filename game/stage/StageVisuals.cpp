@@ -149,7 +149,7 @@ void BallRecording::StartJumping() {
         .Insert(0.0f, worldY(-0.05f, 0.1f).SetRelative())
         .Insert(0.1f, scaleY(restY, 0.1f))
         .Insert(0.1f, worldY(0.65f, 1.2f).SetRelative())
-        .Insert(0.2f, engine::TweenRotateBeyond360(body, {360, 0, 0}, 1.7f))
+        .Insert(0.2f, engine::TweenRotateUnwrapped(body, {360, 0, 0}, 1.7f))
         .Insert(1.3f, engine::TweenLocalMove(body, {body.LocalPosition().x, 0, body.LocalPosition().z}, 0.6f)
                           .SetEase(engine::Ease::OUT_BOUNCE))
         .SetLoops(-1)

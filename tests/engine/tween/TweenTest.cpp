@@ -245,6 +245,18 @@ TEST_F(TweenTest, EulerRotationsTakeTheShortWayUnlessRelative) {
     }
 }
 
+TEST_F(TweenTest, UnwrappedRotationTurnsThroughEveryDegreeToItsEnd) {
+    Transform& whole = MakeObject().GetTransform();
+    Transform& shortest = MakeObject().GetTransform();
+    TweenRotateUnwrapped(whole, {360, 0, 0}, 1.0f).SetEase(Ease::LINEAR);
+    TweenRotate(shortest, {360, 0, 0}, 1.0f).SetEase(Ease::LINEAR);
+    RunFor(0.5);
+    ExpectNear(whole.Rotation().Rotate({0, 1, 0}), {0, -1, 0});
+    ExpectNear(shortest.Rotation().Rotate({0, 1, 0}), {0, 1, 0});  // 360 is 0 the short way
+    RunFor(0.5);
+    ExpectNear(whole.Rotation().Rotate({0, 1, 0}), {0, 1, 0});
+}
+
 TEST_F(TweenTest, PunchesShakeAndReturnExactlyToTheStart) {
     Transform& transform = MakeObject().GetTransform();
     transform.SetLocalPosition({1, 2, 3});

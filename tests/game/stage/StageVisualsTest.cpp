@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/ShapeRenderers.h"
 #include "engine/ui/Image.h"
 #include "game/stage/StageObjectFixture.h"
@@ -80,6 +82,26 @@ TEST_F(StageVisualsTest, SelectorLeavesExactlyOneVisible) {
         int visible = 0;
         for (auto& option : selector.m_DisplayObjects) visible += option->ActiveSelf() ? 1 : 0;
         EXPECT_EQ(visible, 1);
+    }
+}
+
+TEST_F(StageVisualsTest, PreviewBallSomersaultsOnceALoop) {
+    Ball& ball = MakeBall({0, 0});
+    ball.GetRigidBody()->SetKinematic(true);
+    engine::GameObject& holder = Scene().CreateObject("Recording");
+    holder.AddComponent<BallRecording>().ball = ball;
+    Step();  // Start: the loop begins and the preview hides until a skin is shown
+    ball.GetGameObject().SetActive(true);
+    auto upY = [&] { return ball.GetTransform().Rotation().Rotate({0, 1, 0}).y; };
+    // Each 1.9 s loop (95 frames) turns the ball over once about x and lands it upright.
+    for (int loop = 0; loop < 2; ++loop) {
+        float lowest = 1;
+        for (int frame = 0; frame < 95; ++frame) {
+            Step();
+            lowest = std::min(lowest, upY());
+        }
+        EXPECT_LT(lowest, -0.95f) << "upside down during loop " << loop;
+        EXPECT_GT(upY(), 0.95f) << "upright at the end of loop " << loop;
     }
 }
 
