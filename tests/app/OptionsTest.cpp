@@ -39,6 +39,17 @@ TEST(OptionsTest, EachOptionSetsItsValue) {
     EXPECT_TRUE(options->dumpSettings);
 }
 
+TEST(OptionsTest, AdvertSettingsAndDeveloperToolsAreOffUnlessAsked) {
+    auto plain = ParseOptions({});
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->ads);
+    EXPECT_FALSE(plain->debugTools);
+    auto asked = ParseOptions({"--ads", "fill=0.5,fail=show", "--debug-tools"});
+    ASSERT_TRUE(asked) << asked.ErrorMessage();
+    EXPECT_EQ(asked->ads, "fill=0.5,fail=show");
+    EXPECT_TRUE(asked->debugTools);
+}
+
 TEST(OptionsTest, ALaterSceneOverridesTheStageBench) {
     auto options = ParseOptions({"--stage", "3", "--scene", "Main"});
     ASSERT_TRUE(options);
@@ -68,6 +79,7 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--screenshot"}, "--screenshot needs"},
         {{"--renderer", "vulkan"}, "--renderer takes software or gpu"},
         {{"--solution"}, "--solution goes with --stage N"},
+        {{"--ads"}, "--ads needs settings"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
         {{"headless"}, "unknown option 'headless'"},
     };
@@ -85,7 +97,8 @@ TEST(OptionsTest, UsageNamesEveryOption) {
     const std::string usage = Usage();
     for (const char* option :
          {"--headless", "--frames", "--seed", "--data-dir", "--content-dir", "KELDRA_CONTENT_DIR",
-          "--dump-settings", "--scene", "--stage", "--solution", "--input", "--screenshot", "--renderer"}) {
+          "--dump-settings", "--scene", "--stage", "--solution", "--input", "--screenshot", "--renderer",
+          "--ads", "KELDRA_ADS", "--debug-tools"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -168,6 +168,40 @@ TEST(ProgramTest, ContentFolderComesFromTheCommandLineOrTheEnvironment) {
     }
 }
 
+// Bad advert settings or deployment values stop the program before it starts, naming what is
+// wrong but never a deployment value (a real key pasted into the wrong place stays out of logs).
+TEST(ProgramTest, BadAdvertOrDeploymentSettingsStopTheProgramNamingTheSetting) {
+    const std::string almostAUnit = "0123456789abcdeX";
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        ProgramRun::Environment environment;
+        const char* said;
+    };
+    const std::vector<Row> rows = {
+        {"option", {"--ads", "fill=2"}, {}, "--ads: fill needs a share from 0 to 1"},
+        {"variable", {}, {{"KELDRA_ADS", "fail=everything"}}, "KELDRA_ADS: unknown failure 'everything'"},
+        {"deployment",
+         {},
+         {{"KELDRA_REWARDED_AD_UNIT_ID", almostAUnit}},
+         "KELDRA_REWARDED_AD_UNIT_ID: rewardedAdUnitId must be 16 lower-case hexadecimal digits"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder run;
+        std::vector<std::string> arguments = {"--headless", "--frames", "2", "--data-dir",
+                                              (run / "data").string()};
+        arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+        ProgramRun::Environment environment = row.environment;
+        environment["SDL_AUDIODRIVER"] = "dummy";
+        ProgramEnd end = ProgramRun(PROGRAM, arguments, environment, run.Path()).Wait(GENEROUS);
+        EXPECT_EQ(end.exitCode, 1) << end.err;
+        EXPECT_NE(end.err.find(row.said), std::string::npos) << end.err;
+        EXPECT_EQ(end.err.find(almostAUnit), std::string::npos) << end.err;
+        EXPECT_EQ(end.out.find(almostAUnit), std::string::npos) << end.out;
+    }
+}
+
 // A data folder that cannot be made (here a file stands where a folder should be; the same path
 // is taken for a read-only disk) must not stop the game: it plays from memory and says so once.
 TEST(ProgramTest, DataFolderThatCannotBeMadeStartsFromMemoryWithOneWarning) {

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Material.h"
 #include "game/player/PlayerHooks.h"
+#include "game/services/AnalyticsManager.h"
 #include "tests/game/stage/DrawingFixture.h"
 
 namespace keldra {
@@ -153,6 +154,18 @@ TEST_F(WallDrawingTest, AStrokeLeavingTheSurfaceKeepsItsLastShapeUntilItEnds) {
     Up();
     ASSERT_EQ(m_Walls->GetWallList().size(), 1u);
     ExpectSpans(*LastWall(), {-1, 0, 0}, {0, 1, 0});
+}
+
+TEST_F(WallDrawingTest, AnalyticsCountsEveryFinishedStrokeButNotOnesEndedWhilePaused) {
+    AnalyticsManager& analytics = GetScene().CreateObject("Analytics").AddComponent<AnalyticsManager>();
+    Stroke({-1, 0, 0}, {1, 0, 0});
+    Stroke({-1, 0, 0}, {3, 2, 0});  // ends off the surface: no wall, still a stroke
+    EXPECT_EQ(m_Walls->GetWallList().size(), 1u);
+    EXPECT_EQ(analytics.GetNumDrawWall(), 2);
+    m_Draw->SetActive(false);
+    Stroke({-1, 0, 0}, {1, 0, 0});
+    EXPECT_EQ(analytics.GetNumDrawWall(), 2);
+    AnalyticsManager::DestroyInstance();
 }
 
 TEST_F(WallDrawingTest, WhileDrawingIsPausedStrokesNeitherStartNorEnd) {
