@@ -352,6 +352,21 @@ Result<fs::path> MoveAside(const fs::path& file) {
     return aside;
 }
 
+// Why no file can be made in the folder. SQLite's own reason is only the last thing it tried
+// (after a refused create it falls back to reading, which says "no such file"); the folder knows.
+std::optional<std::string> FolderRefusal(const fs::path& folder) {
+    const fs::path checked = folder.empty() ? fs::path(".") : folder;
+    std::error_code error;
+    if (!fs::is_directory(checked, error))
+        return "its folder " + checked.string() + " does not exist and cannot be made";
+#if defined(__unix__) || defined(__APPLE__)
+    if (::access(checked.c_str(), W_OK | X_OK) != 0)
+        return "its folder " + checked.string() + " cannot be written (" +
+               std::generic_category().message(errno) + ")";
+#endif
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string_view SettingKindName(SettingKind kind) {
@@ -466,7 +481,10 @@ Result<OpenedSettingsDatabase> OpenSettingsDatabase(const fs::path& file) {
     } else {
         reason = std::get<Damage>(first).reason;
     }
-    if (!existed) return Error{file.string() + ": the settings file cannot be created: " + reason};
+    if (!existed) {
+        const std::string why = FolderRefusal(file.parent_path()).value_or(reason);
+        return Error{file.string() + ": the settings file cannot be created: " + why};
+    }
     return MoveAsideAndStartFresh(file, reason);
 }
 

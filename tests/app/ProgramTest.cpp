@@ -215,6 +215,7 @@ TEST(ProgramTest, DataFolderThatCannotBeMadeStartsFromMemoryWithOneWarning) {
     EXPECT_EQ(std::count(end.err.begin(), end.err.end(), '\n'), 1) << end.err;
     EXPECT_NE(end.err.find(data), std::string::npos) << end.err;
     EXPECT_NE(end.err.find("will not be saved"), std::string::npos) << end.err;
+    EXPECT_NE(end.err.find("does not exist and cannot be made"), std::string::npos) << end.err;
     EXPECT_EQ(end.err.find("damaged"), std::string::npos) << end.err;
 }
 

@@ -403,6 +403,7 @@ TEST_F(SettingsFileTest, FolderThatCannotBeWrittenGivesAnInMemoryStoreWithOneWar
     EXPECT_EQ(notes[0], "level 2");
     EXPECT_NE(notes[1].find(m_File.string()), std::string::npos) << notes[1];
     EXPECT_NE(notes[1].find("will not be saved"), std::string::npos) << notes[1];
+    EXPECT_NE(notes[1].find("cannot be written (Permission denied)"), std::string::npos) << notes[1];
     EXPECT_TRUE(m_Folder.Names().empty());
 }
 
