@@ -10,6 +10,7 @@
 #include "game/core/Vibration.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/PlayerHooks.h"
+#include "game/screens/ScreenComponents.h"
 #include "game/services/AdManager.h"
 #include "game/services/DebugController.h"
 #include "game/services/LocalPushNotification.h"
@@ -74,6 +75,7 @@ void RegisterGameComponents() {
     // Every launch replaces the reminder schedule.
     PlayerHooks::RegisterNotifications = [] { LocalPushNotification::InitNotification(); };
     RegisterPlayerComponents();
+    RegisterScreenComponents();
     RegisterShowcaseComponents();
     RegisterPhoneServiceComponents();
     RegisterServiceComponents();
