@@ -1,6 +1,5 @@
 #include "game/screens/UiManager.h"
 
-#include <array>
 #include <string_view>
 
 #include "engine/core/Json.h"
@@ -88,28 +87,25 @@ Vec2 UiManager::ConvertToCanvasPosition(RectTransform& element) const {
 
 namespace keldra::engine {
 
-Result<Producer<keldra::UiSetup>> FieldCodec<keldra::UiSetup>::Parse(const nlohmann::json& json,
+Result<Producer<keldra::UiSetup>> FieldCodec<keldra::UiSetup>::Parse(const JsonValue& json,
                                                                      const ParseContext& context) {
-    static constexpr std::array<std::string_view, 2> FIELDS = {"m_ClassName", "m_UiObjectTemplate"};
-    if (!json.is_object())
-        return context.Fail(std::string("expected a screen setup {\"m_ClassName\", \"m_UiObjectTemplate\"}, got ") +
-                            JsonTypeName(json));
-    for (const auto& [key, value] : json.items()) {
-        bool known = false;
-        for (std::string_view field : FIELDS) known = known || key == field;
-        if (!known) return context.Fail("unknown field '" + key + "'" + DidYouMean(key, FIELDS));
-    }
+    if (Status object = json.ExpectObject("a screen setup {\"m_ClassName\", \"m_UiObjectTemplate\"}");
+        !object)
+        return object.GetError();
+    if (Status known = json.CheckKeys({"m_ClassName", "m_UiObjectTemplate"}); !known) return known.GetError();
     auto field = [&context](std::string_view name) {
         ParseContext inner = context;
         inner.location += '/';
         inner.location += name;
         return inner;
     };
-    if (!json.contains("m_ClassName") || !json.contains("m_UiObjectTemplate"))
-        return context.Fail("a screen setup needs both m_ClassName and m_UiObjectTemplate");
-    auto className = FieldCodec<std::string>::Parse(json["m_ClassName"], field("m_ClassName"));
+    auto classJson = json.Required("m_ClassName");
+    if (!classJson) return classJson.GetError();
+    auto templateJson = json.Required("m_UiObjectTemplate");
+    if (!templateJson) return templateJson.GetError();
+    auto className = FieldCodec<std::string>::Parse(classJson.Value(), field("m_ClassName"));
     if (!className) return className.GetError();
-    auto uiTemplate = FieldCodec<TemplatePtr>::Parse(json["m_UiObjectTemplate"], field("m_UiObjectTemplate"));
+    auto uiTemplate = FieldCodec<TemplatePtr>::Parse(templateJson.Value(), field("m_UiObjectTemplate"));
     if (!uiTemplate) return uiTemplate.GetError();
     keldra::UiSetup setup{className.Value()(InstanceContext{}), uiTemplate.Value()(InstanceContext{})};
     return Constant(std::move(setup));

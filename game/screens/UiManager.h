@@ -72,6 +72,6 @@ namespace keldra::engine {
 // {"m_ClassName": "UiResult", "m_UiObjectTemplate": "prefabs/screens/UiResult"}
 template <>
 struct FieldCodec<keldra::UiSetup> {
-    static Result<Producer<keldra::UiSetup>> Parse(const nlohmann::json& json, const ParseContext& context);
+    static Result<Producer<keldra::UiSetup>> Parse(const JsonValue& json, const ParseContext& context);
 };
 }  // namespace keldra::engine

@@ -78,7 +78,8 @@ void UiSystem::ActionByTarget(const UiTypeList& targetList, Action action) {
 
 void UiSystem::ReportWrongClass(std::type_index type, const UiObject& found) const {
     engine::LogError("UiSystem:GetUiObject: the screen registered as ", TypeName(type), " is a ",
-                     TypeName(std::type_index(typeid(found))), "; the setup list names a template of another screen");
+                     TypeName(std::type_index(typeid(found))),
+                     "; the setup list names a template of another screen");
 }
 
 }  // namespace keldra

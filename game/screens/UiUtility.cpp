@@ -9,7 +9,8 @@ void UiUtility::OnPressButton() {
 }
 
 void UiUtility::OnPressRevertButton() {
-    if (AudioSystem* audio = AudioSystem::GetInstance()) audio->Play(AudioNameDefinition::SE_TAP_REVERT_BUTTON);
+    if (AudioSystem* audio = AudioSystem::GetInstance())
+        audio->Play(AudioNameDefinition::SE_TAP_REVERT_BUTTON);
 }
 
 }  // namespace keldra
