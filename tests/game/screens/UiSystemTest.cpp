@@ -36,10 +36,9 @@ public:
 
 private:
     void Record(const char* call) {
-        CallLog::s_Calls.push_back(engine::ComponentRegistry::Global()
-                                       .FindByTypeId(std::type_index(typeid(*this)))
-                                       ->Name() +
-                                   "." + call);
+        CallLog::s_Calls.push_back(
+            engine::ComponentRegistry::Global().FindByTypeId(std::type_index(typeid(*this)))->Name() + "." +
+            call);
     }
 };
 class HomeScreen : public RecordingScreen {};
@@ -62,7 +61,8 @@ std::string ScreenTemplate(const std::string& component) {
     return R"({"name": ")" + component + R"(", "components": [
         {"type": "RectTransform", "fields": {"m_AnchorMin": [0, 0], "m_AnchorMax": [1, 1], "m_SizeDelta": [0, 0],
                                              "m_AnchoredPosition": [0, 40]}},
-        {"type": ")" + component + R"("}]})";
+        {"type": ")" +
+           component + R"("}]})";
 }
 
 class UiFrameworkTest : public ::testing::Test {
@@ -87,7 +87,8 @@ protected:
         for (const std::string& name : classNames) {
             if (!setups.empty()) setups += ", ";
             std::string file = name == "Missing" ? "TestHomeScreen" : name;
-            setups += R"({"m_ClassName": ")" + name + R"(", "m_UiObjectTemplate": "prefabs/screens/)" + file + R"("})";
+            setups += R"({"m_ClassName": ")" + name + R"(", "m_UiObjectTemplate": "prefabs/screens/)" + file +
+                      R"("})";
         }
         auto scene = m_Runtime->Templates().ParseText(R"({"objects": [
             {"name": "Camera", "position": [0, 0, -10], "components": [
@@ -146,9 +147,12 @@ TEST_F(UiFrameworkTest, TransitionsRunDeactivationsFirstAndInitialiseLazily) {
         {"activating twice initialises and activates once",
          {{UiSystem::Types<HomeScreen>(), {}}, {UiSystem::Types<HomeScreen>(), {}}},
          {"TestHomeScreen.initialize", "TestHomeScreen.activate"}},
-        {"deactivating a screen never activated calls nothing", {{{}, UiSystem::Types<HomeScreen, GameScreen>()}}, {}},
+        {"deactivating a screen never activated calls nothing",
+         {{{}, UiSystem::Types<HomeScreen, GameScreen>()}},
+         {}},
         {"both lists naming one screen deactivate it and activate it again",
-         {{UiSystem::Types<HomeScreen>(), {}}, {UiSystem::Types<HomeScreen>(), UiSystem::Types<HomeScreen>()}},
+         {{UiSystem::Types<HomeScreen>(), {}},
+          {UiSystem::Types<HomeScreen>(), UiSystem::Types<HomeScreen>()}},
          {"TestHomeScreen.initialize", "TestHomeScreen.activate", "TestHomeScreen.deactivate",
           "TestHomeScreen.activate"}},
         {"every deactivation comes before any activation, each list in its order",
@@ -166,7 +170,8 @@ TEST_F(UiFrameworkTest, TransitionsRunDeactivationsFirstAndInitialiseLazily) {
         TearDown();
         SetUp();
         StartUp({"TestHomeScreen", "TestGameScreen", "TestResultScreen"});
-        for (const auto& [activate, deactivate] : row.transitions) Ui().ExecuteTransition(activate, deactivate);
+        for (const auto& [activate, deactivate] : row.transitions)
+            Ui().ExecuteTransition(activate, deactivate);
         EXPECT_EQ(CallLog::s_Calls, row.expected);
     }
 }
@@ -186,8 +191,9 @@ TEST_F(UiFrameworkTest, UnknownClassNameIsLoggedAndTheFollowingScreensAreStillCr
     std::vector<std::string> errors;
     for (const auto& line : log.Lines())
         if (line.level == engine::LogLevel::ERROR) errors.push_back(line.text);
-    EXPECT_EQ(errors, (std::vector<std::string>{"UiManager:CreateUiObject:存在しないクラス名ですMissing",
-                                                "UiManager:CreateUiObject:存在しないクラス名ですTestNotAScreen"}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"UiManager:CreateUiObject:存在しないクラス名ですMissing",
+                                        "UiManager:CreateUiObject:存在しないクラス名ですTestNotAScreen"}));
     EXPECT_EQ(Ui().RegisteredTypes(), (UiSystem::Types<HomeScreen, ResultScreen>()));
     EXPECT_EQ(Ui().GetUiObject<GameScreen>(), nullptr) << "an unregistered screen is nothing";
     Ui().ExecuteTransition(UiSystem::Types<GameScreen, ResultScreen>(), {});
@@ -219,12 +225,14 @@ TEST_F(UiFrameworkTest, CanvasPositionsOfWorldPointsAndOfUiElements) {
     EXPECT_NEAR(topRight.x, 1080, 0.1f);
     EXPECT_NEAR(topRight.y, 1920, 0.1f);
 
-    engine::RectTransform& screen = *engine::RectTransform::Find(Ui().GetUiObject<HomeScreen>()->GetGameObject());
+    engine::RectTransform& screen =
+        *engine::RectTransform::Find(Ui().GetUiObject<HomeScreen>()->GetGameObject());
     EXPECT_NEAR(manager.ConvertToCanvasPosition(screen).x, 540, 0.1f);
     EXPECT_NEAR(manager.ConvertToCanvasPosition(screen).y, 1000, 0.1f) << "its pivot, 40 above the centre";
 
     manager.m_UiCamera = nullptr;
-    EXPECT_EQ(manager.ConvertToCanvasPosition(engine::Vec3{1, 1, 0}), (Vec2{0, 0})) << "no camera, no conversion";
+    EXPECT_EQ(manager.ConvertToCanvasPosition(engine::Vec3{1, 1, 0}), (Vec2{0, 0}))
+        << "no camera, no conversion";
 }
 
 }  // namespace
