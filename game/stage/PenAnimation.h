@@ -11,7 +11,11 @@ public:
     static constexpr float REST_ANGLE = 6.11f;
 
     float speed = 1;
-    float range = 0;  // degrees
+    // Degrees turned in one frame, not the size of the swing: the turns add up over a half
+    // period to about 2 x frames a second x range / speed degrees of tilt, and each frame's turn
+    // about the origin moves the pen off the finger by its distance from the origin times the
+    // turn before the drawing manager puts it back.
+    float range = 0;
 
 protected:
     void OnEnable() override;

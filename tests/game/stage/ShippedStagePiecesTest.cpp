@@ -1,11 +1,15 @@
 // The shipped stage pieces do what the game's rules say, as their content files make them: a
 // goal struck by a ball sounds and moves, the background changes colour per block of levels,
-// and boss goals show their key.
+// boss goals show their key, and the pen cursor stays at the finger.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/anim/LegacyAnimation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Renderer.h"
+#include "game/stage/PenAnimation.h"
 #include "game/stage/StageVisuals.h"
 #include "tests/game/stage/ShippedContentFixture.h"
 
@@ -77,6 +81,33 @@ TEST_F(ShippedStagePiecesTest, BossAndSubBossGoalsShowTheirKeyOnBossLevels) {
             Scene().Destroy(object);
             Step();
         }
+    }
+}
+
+TEST_F(ShippedStagePiecesTest, ThePenSitsAtTheFingerAndTiltsGently) {
+    engine::GameObject& pen = Spawn("prefabs/Pen");
+    engine::GameObject* tip = Part(pen, "Body/Tip");
+    ASSERT_NE(tip, nullptr);
+    // The corners of the play area are the farthest a finger gets from the origin the pen
+    // swings about.
+    for (engine::Vec2 finger : {engine::Vec2{4.5f, 8}, engine::Vec2{-4.5f, -8}, engine::Vec2{0.5f, 0}}) {
+        SCOPED_TRACE(::testing::Message() << "finger at " << finger.x << ", " << finger.y);
+        pen.SetActive(false);
+        pen.GetTransform().SetPosition({finger.x, finger.y, -1});
+        pen.SetActive(true);
+        float farthest = 0, steepest = 0;
+        for (int frame = 0; frame < 240; ++frame) {  // four seconds of a stroke
+            m_Runtime->Frame(1.0 / 60.0);
+            const engine::Vec3 point = tip->GetTransform().TransformPoint({0, -0.14f, 0});
+            farthest = std::max(farthest, (point.XY() - finger).Length());
+            const float tilt = pen.GetTransform().EulerAngles().z - PenAnimation::REST_ANGLE;
+            steepest = std::max(steepest, std::fabs(std::remainder(tilt, 360.0f)));
+            // The drawing manager puts the pen back under the finger at every stroke update.
+            pen.GetTransform().SetPosition({finger.x, finger.y, -1});
+        }
+        EXPECT_LT(farthest, 0.1f) << "the pen's point stays at the finger";
+        EXPECT_LT(steepest, 12.0f) << "the pen tilts, it does not spin";
+        EXPECT_GT(steepest, 2.0f) << "the pen still moves";
     }
 }
 
