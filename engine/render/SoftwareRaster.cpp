@@ -562,7 +562,7 @@ void SoftwareRaster::DrawTriangle(const RasterVertex& a, const RasterVertex& b, 
     const RasterVertex* corners[3] = {&a, &b, &c};
     const float turn = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
     if (!SetUpEdgeLines(corners, 3, softEdges, turn)) return;
-    auto hardSpan = [this, &setup](int row, int& x0, int& x1) {
+    auto hardSpan = [&setup](int row, int& x0, int& x1) {
         if (row < CeilHalf(setup.top->y) || row >= CeilHalf(setup.bottom->y)) return false;
         float left = 0, right = 0;
         setup.RowEdges(static_cast<float>(row) + 0.5f, left, right);

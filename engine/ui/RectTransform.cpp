@@ -16,7 +16,9 @@ RectTransform* RectTransform::Find(const GameObject& object) {
     // The class is final, so an exact type match finds it without a cast per component (the
     // canvas walk asks this for every object, every frame).
     for (const auto& component : object.Components()) {
-        if (typeid(*component) == typeid(RectTransform) && component->IsAlive())
+        // typeid evaluates a polymorphic operand, so the call to operator* is made here, once.
+        const Component& held = *component;
+        if (typeid(held) == typeid(RectTransform) && held.IsAlive())
             return static_cast<RectTransform*>(component.get());
     }
     return nullptr;

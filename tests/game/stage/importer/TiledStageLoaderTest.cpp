@@ -112,8 +112,14 @@ json Property(const std::string& name, const std::string& type, json value) {
     return {{"name", name}, {"type", type}, {"value", std::move(value)}};
 }
 
-json WithProperties(json object, json properties) {
-    object["properties"] = std::move(properties);
+// A list of properties, always a JSON array: a braced list of one json would be the element
+// itself or an array of it depending on the compiler.
+json Properties(std::vector<json> properties) {
+    return json(std::move(properties));
+}
+
+json WithProperties(json object, std::vector<json> properties) {
+    object["properties"] = Properties(std::move(properties));
     return object;
 }
 
@@ -343,7 +349,7 @@ TEST_F(TiledStageLoaderTest, BadMapsNameTheFileTheObjectAndTheField) {
         {"tile layer",
          [](json& m) { m["layers"].push_back({{"id", 7}, {"name", "Ground"}, {"type", "tilelayer"}, {"data", {1}}}); },
          "layer 7 \"Ground\": is a tile layer; stages are built from object layers only"},
-        {"layer properties", [](json& m) { m["layers"][0]["properties"] = {Property("speed", "int", 1)}; },
+        {"layer properties", [](json& m) { m["layers"][0]["properties"] = Properties({Property("speed", "int", 1)}); },
          "layer 1 \"Stage\": layer properties are not used by stages"},
         {"groups too deep",
          [](json& m) {
@@ -405,10 +411,10 @@ TEST_F(TiledStageLoaderTest, BadMapsNameTheFileTheObjectAndTheField) {
          },
          "object 20 \"Mover\": property 'to' is required for a Mover drawn as a point"},
         {"reference to a missing object",
-         [](json& m) { Objects(m)[1]["properties"] = {Property("key", "object", 99)}; },
+         [](json& m) { Objects(m)[1]["properties"] = Properties({Property("key", "object", 99)}); },
          "object 2 \"Target\": property 'key' refers to object 99, which is not in the map"},
         {"reference to the wrong type",
-         [](json& m) { Objects(m)[1]["properties"] = {Property("key", "object", 1)}; },
+         [](json& m) { Objects(m)[1]["properties"] = Properties({Property("key", "object", 1)}); },
          "object 2 \"Target\": property 'key' refers to object 1 \"Launcher\", a Launcher; it takes Pickup"},
         {"property and shape set one field",
          [](json& m) {
@@ -419,11 +425,11 @@ TEST_F(TiledStageLoaderTest, BadMapsNameTheFileTheObjectAndTheField) {
          "object 20 \"Mover\": property 'from' sets TiledTestGimmick.posi[0], which its polyline's point 1 sets "
          "already"},
         // The map's own properties.
-        {"unknown map property", [](json& m) { m["properties"] = {Property("levl", "int", 3)}; },
+        {"unknown map property", [](json& m) { m["properties"] = Properties({Property("levl", "int", 3)}); },
          "map property 'levl' is not a stage property (did you mean 'level'?)"},
-        {"map property of the wrong type", [](json& m) { m["properties"] = {Property("level", "float", 3)}; },
+        {"map property of the wrong type", [](json& m) { m["properties"] = Properties({Property("level", "float", 3)}); },
          "map property 'level' is a float property; stages take it as int"},
-        {"bad colour", [](json& m) { m["properties"] = {Property("wallColor", "color", "red")}; },
+        {"bad colour", [](json& m) { m["properties"] = Properties({Property("wallColor", "color", "red")}); },
          "map: property 'wallColor': expected a colour like \"#AARRGGBB\", got \"red\""},
         // What a stage must hold, and how much a file may hold.
         {"two launchers", add(Point(20, "Launcher", 100, 100)), "a stage needs exactly 1 Launcher, this map has 2"},
@@ -435,7 +441,7 @@ TEST_F(TiledStageLoaderTest, BadMapsNameTheFileTheObjectAndTheField) {
          },
          "layer 1 \"Stage\": the map has more than 1000 objects"},
         {"too large a file",
-         [](json& m) { m["properties"] = {Property("level", "string", std::string(1100000, 'x'))}; },
+         [](json& m) { m["properties"] = Properties({Property("level", "string", std::string(1100000, 'x'))}); },
          "bytes is too large for a stage map (at most 1048576)"},
     };
     for (const Row& row : rows) {
@@ -562,7 +568,7 @@ TEST_F(TiledStageLoaderTest, ShippedTypesMapTheGameObjects) {
     auto types = StageTypes::Load(engine::DefaultContentRoot() / STAGE_TYPES_FILE, "types.json");
     ASSERT_TRUE(types) << types.ErrorMessage();
     json map = MinimalMap();
-    map["properties"] = {Property("m_TutorialLevel", "int", 2)};
+    map["properties"] = Properties({Property("m_TutorialLevel", "int", 2)});
     Objects(map) = {
         Point(1, "Spring", 450, 1400),
         WithProperties(Point(2, "Goal", 450, 200), {Property("key", "object", 3)}),
