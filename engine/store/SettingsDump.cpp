@@ -31,7 +31,16 @@ Status DumpSettings(const std::filesystem::path& file, std::ostream& out) {
         return Error{file.string() + ": no settings file here (try --data-dir with the folder that holds " +
                      file.filename().string() + ")"};
     }
-    Result<SqliteConnection> connection = SqliteConnection::Open(file, SqliteOpenMode::READ_ONLY);
+    // Without a log beside it the whole save is in the file, and it is read without locks or the
+    // log's index: an ordinary read-only open of a log-mode file would leave both files behind.
+    // With a log (the game is running, or stopped before folding it back) its files are there
+    // already and the log must be read.
+    std::filesystem::path log = file;
+    log += "-wal";
+    const SqliteOpenMode mode = std::filesystem::exists(std::filesystem::symlink_status(log, error))
+                                    ? SqliteOpenMode::READ_ONLY
+                                    : SqliteOpenMode::READ_ONLY_IMMUTABLE;
+    Result<SqliteConnection> connection = SqliteConnection::Open(file, mode);
     if (!connection) return Error{file.string() + ": cannot open it: " + connection.ErrorMessage()};
     ConfigureSettingsConnection(*connection);
     Result<SettingsLayoutCheck> layout = CheckSettingsLayout(*connection);

@@ -45,6 +45,25 @@ TEST(SettingsDumpTest, PrintsEveryKeySortedWithItsKindAndEscapedValue) {
               "name\ttext\ttwo\\nlines\\tand a \\\\ and \\x01\n");
 }
 
+// A dump must leave a save exactly as it found it, also when the game is not running.
+TEST(SettingsDumpTest, ClosedSaveIsReadWithoutAnyFileMadeBesideIt) {
+    TempFolder folder;
+    const auto file = folder / "settings.db";
+    {
+        auto store = std::move(SettingsStore::OpenFile(file)).Value();
+        store->SetInt("level", 3);
+        store->FlushAndWait();
+    }
+    ASSERT_EQ(folder.Names(), std::vector<std::string>{"settings.db"});
+    const std::string saved = ReadBytes(file);
+    std::ostringstream out;
+    const Status status = DumpSettings(file, out);
+    ASSERT_TRUE(status.IsOk()) << status.ErrorMessage();
+    EXPECT_EQ(out.str(), "level\tint\t3\n");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"settings.db"});
+    EXPECT_EQ(ReadBytes(file), saved);
+}
+
 TEST(SettingsDumpTest, MissingFileIsAnErrorNamingItAndIsNotCreated) {
     TempFolder folder;
     const auto file = folder / "settings.db";
