@@ -77,6 +77,10 @@ engine::GameObject* FingerForAd::Holder() const {
 
 void FingerForAd::Update() {
     const engine::Input* input = FrameInput(GetRuntime());
+    if (TouchManager::GetInput() == nullptr && input != nullptr) {
+        TouchManager::SetInput(input);
+        m_BoundTouchInput = input;
+    }
     const int touches = input != nullptr ? input->TouchCount() : 0;
     const bool keyD = input != nullptr && input->GetKeyDown("D");
     if (touches > 3 || keyD) {
@@ -105,6 +109,11 @@ void FingerForAd::MoveHolder() {
         rect->SetAnchoredPosition(smooth ? now + (target - now) * 0.5f : target);
     }
     pivot->GetTransform().SetLocalEulerAngles({0, 0, targetRotate});
+}
+
+void FingerForAd::OnDestroy() {
+    if (m_BoundTouchInput != nullptr && TouchManager::GetInput() == m_BoundTouchInput)
+        TouchManager::SetInput(nullptr);
 }
 
 void FingerForAd::CloseSetting() {

@@ -14,6 +14,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
+namespace keldra::engine {
+class Input;
+}
+
 namespace keldra {
 
 class DebugController : public engine::Component {
@@ -47,6 +51,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     void CloseSetting();
     void FingerOnOff();
@@ -60,6 +65,10 @@ private:
     engine::GameObject* TiltPivot() const;
     engine::GameObject* Holder() const;
     void MoveHolder();
+
+    // The frame's input, bound to the touch statics when no stage input manager did (the tool
+    // works over any scene); unbound again when the tool goes.
+    const engine::Input* m_BoundTouchInput = nullptr;
 };
 
 // Registers the services' components (ServiceComponents.cpp), so content can name them.

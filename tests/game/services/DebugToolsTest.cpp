@@ -2,8 +2,11 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameComponents.h"
 #include "game/services/DebugController.h"
+#include "game/stage/TouchManager.h"
 
 namespace keldra {
 namespace {
@@ -49,6 +52,45 @@ TEST(FingerForAdTest, FourFingersOrTheDKeyOpenTheSettingsPanel) {
 
     finger->CloseSetting();
     EXPECT_FALSE(finger->setting->ActiveSelf());
+}
+
+// Over any scene, even one without the stage's input manager, the finger follows the pointer (the
+// mouse on the desktop) and tilts while it presses, unless Space is held.
+TEST(FingerForAdTest, TheFingerFollowsThePointerAndTiltsWhilePressing) {
+    RegisterGameComponents();
+    ASSERT_TRUE(TouchManager::isDevelopmentEnvironment);
+    engine::Runtime runtime;
+    auto& input = runtime.AddSystem(std::make_unique<engine::InputSystem>());
+    auto& loaded = *runtime.Templates().Load("prefabs/services/CaptureFinger").Value();
+    engine::GameObject& tool = engine::Instantiate(runtime.GetScene(), loaded);
+    FingerForAd* finger = tool.GetComponentInChildren<FingerForAd>(true);
+    ASSERT_NE(finger, nullptr);
+    ASSERT_FALSE(finger->fingers.empty());
+    engine::GameObject* pivot = &finger->fingers[0]->GetTransform().Parent()->GetGameObject();
+    ASSERT_NE(pivot, nullptr);
+    auto* holder = pivot->GetTransform().Parent()->GetGameObject().GetComponent<engine::RectTransform>();
+    const auto* canvas = tool.GetComponentInChildren<engine::Canvas>();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(canvas, nullptr);
+
+    input.GetInput().MouseMove({200, 300});
+    input.GetInput().MouseButtonChange(engine::MouseButton::LEFT, true);
+    runtime.Frame(0.02);
+    const engine::Vec2 expected = canvas->CanvasPointFromScreen({200, 300});
+    EXPECT_FLOAT_EQ(holder->AnchoredPosition().x, expected.x);
+    EXPECT_FLOAT_EQ(holder->AnchoredPosition().y, expected.y);
+    EXPECT_FLOAT_EQ(finger->targetRotate, FingerForAd::PRESSED_TILT);
+
+    input.GetInput().KeyChange("Space", true);
+    runtime.Frame(0.02);
+    EXPECT_FLOAT_EQ(finger->targetRotate, 0) << "Space holds the finger upright";
+    input.GetInput().KeyChange("Space", false);
+    input.GetInput().MouseButtonChange(engine::MouseButton::LEFT, false);
+    runtime.Frame(0.02);
+    runtime.Frame(0.02);
+    EXPECT_FLOAT_EQ(finger->targetRotate, 0);
+    runtime.GetScene().DestroyAll();
+    EXPECT_EQ(TouchManager::GetInput(), nullptr) << "the tool unbinds the input it bound";
 }
 
 }  // namespace
