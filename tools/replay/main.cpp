@@ -1,14 +1,16 @@
 // keldra_replay [--level N]: plays every shipped stage's stored solution headless, from the
 // stage's start at the fixed frame time, and checks that the goal completes within 60 s of game
-// time. A stage whose solution stops working fails the run, by name.
+// time, under several seeds. A stage whose solution stops working fails the run, by name.
 #include <stdlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -28,6 +30,9 @@ constexpr double FRAME_TIME = 1.0 / 60.0;
 constexpr double GAME_TIME_LIMIT = 60.0;
 // Drawing runs the game at 5 %, so 60 s of game time may take far more frames than 3600.
 constexpr int FRAME_LIMIT = 60 * 60 * 20;
+// The seeds of the shared random generator that every solution is played under (the round
+// thorns' turns and a caught ball's jitter come from it).
+constexpr uint64_t SEEDS[] = {1, 2, 3, 4, 5, 7, 11, 42, 99, 1234};
 
 // A folder of this run's own under the system's temporary folder, so that two runs on one machine
 // never share a player record; removed with everything in it.
@@ -73,14 +78,16 @@ struct Outcome {
     double gameTime = 0;
 };
 
-// Plays `level`'s stored solution on the stage bench.
-Outcome Replay(int level, const fs::path& dataFolder) {
+// Plays `level` on the stage bench, the shared random generator seeded with `seed` first (it is
+// one for the whole run, so an unseeded replay would depend on the replays before it).
+Outcome Replay(int level, const fs::path& dataFolder, uint64_t seed) {
     Outcome outcome;
     app::Options options;
     options.headless = true;
     options.stage = level;
     options.scene = "StageBench";
     options.solution = true;
+    options.seed = seed;
     options.dataDir = dataFolder.string();
     auto host = app::GameHost::Create(options, app::HostSetup{});
     if (!host) {
@@ -101,6 +108,35 @@ Outcome Replay(int level, const fs::path& dataFolder) {
     }
     outcome.gameTime = runtime.GetTime().GameTime();
     return outcome;
+}
+
+// Plays `level`'s solution under every seed and prints what went wrong; whether all went right, or nothing
+// when the level's stage was checked already.
+std::optional<bool> CheckLevel(int level, const RunFolder& folder, std::set<std::string>& seen) {
+    bool sound = true;
+    std::string stage;
+    double slowest = 0;
+    for (uint64_t seed : SEEDS) {
+        const auto seedNumber = static_cast<unsigned long long>(seed);
+        Outcome solved = Replay(level, folder.Fresh(), seed);
+        if (!solved.loaded) {
+            std::fprintf(stderr, "replay: level %d: %s\n", level, solved.error.c_str());
+            return false;
+        }
+        if (stage.empty() && !seen.insert(solved.stage).second) return std::nullopt;
+        stage = solved.stage;
+        if (solved.cleared) {
+            slowest = std::max(slowest, solved.gameTime);
+        } else {
+            sound = false;
+            std::printf("replay: %s (level %d, seed %llu): NOT cleared within %.0f s of game time\n",
+                        stage.c_str(), level, seedNumber, GAME_TIME_LIMIT);
+        }
+    }
+    if (sound)
+        std::printf("replay: %s (level %d): cleared under %zu seeds within %.1f s of game time\n",
+                    stage.c_str(), level, std::size(SEEDS), slowest);
+    return sound;
 }
 
 // Enough levels to meet every ordinary stage and every boss stage at least once; 0 and a message
@@ -148,22 +184,9 @@ int main(int argc, char** argv) {
     std::set<std::string> seen;
     int failures = 0, passed = 0;
     for (int level = onlyLevel > 0 ? onlyLevel : 1; level <= levels; ++level) {
-        Outcome outcome = Replay(level, folder->Fresh());
-        if (!outcome.loaded) {
-            std::fprintf(stderr, "replay: level %d: %s\n", level, outcome.error.c_str());
-            ++failures;
-            continue;
-        }
-        if (!seen.insert(outcome.stage).second) continue;
-        if (outcome.cleared) {
-            ++passed;
-            std::printf("replay: %s (level %d): cleared after %d frames, %.1f s game time\n",
-                        outcome.stage.c_str(), level, outcome.frames, outcome.gameTime);
-        } else {
-            ++failures;
-            std::printf("replay: %s (level %d): NOT cleared within %.0f s of game time\n",
-                        outcome.stage.c_str(), level, GAME_TIME_LIMIT);
-        }
+        std::optional<bool> sound = CheckLevel(level, *folder, seen);
+        if (!sound) continue;
+        *sound ? ++passed : ++failures;
     }
     std::printf("%d passed, %d failed\n", passed, failures);
     return failures == 0 && passed > 0 ? 0 : 1;

@@ -1,6 +1,7 @@
 // The shipped stage pieces do what the game's rules say, as their content files make them: a
 // goal struck by a ball sounds and moves, the background changes colour per block of levels,
-// boss goals show their key, and the pen cursor stays at the finger.
+// boss goals show their key, the pen cursor stays at the finger, and every hazard catches the
+// balls that fly into its spikes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,9 +9,12 @@
 
 #include "engine/anim/LegacyAnimation.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
 #include "game/stage/PenAnimation.h"
 #include "game/stage/StageVisuals.h"
+#include "game/stage/Thorn.h"
+#include "game/stage/ThronBall.h"
 #include "tests/game/stage/ShippedContentFixture.h"
 
 namespace keldra {
@@ -109,6 +113,105 @@ TEST_F(ShippedStagePiecesTest, ThePenSitsAtTheFingerAndTiltsGently) {
         EXPECT_LT(steepest, 12.0f) << "the pen tilts, it does not spin";
         EXPECT_GT(steepest, 2.0f) << "the pen still moves";
     }
+}
+
+// A ball is caught when it hangs still on the hazard: its logic and contact shape off, its body
+// kinematic, and the hazard's `holder` its parent.
+bool IsCaughtBy(Ball& ball, const engine::GameObject& holder) {
+    return !ball.IsEnabled() && ball.collider && !ball.collider->IsEnabled() &&
+           ball.GetRigidBody()->IsKinematic() && ball.GetTransform().Parent() == &holder.GetTransform();
+}
+
+TEST_F(ShippedStagePiecesTest, EveryShippedHazardCatchesABallFiredAtItsSpikes) {
+    struct Row {
+        const char* name;
+        const char* prefab;
+        bool round;          // for prefabs/Thorn: the kind the stage chooses
+        float thornDegrees;  // the hazard's turn, as a stage places it
+        engine::Vec2 from;   // where the ball starts, the hazard at the origin
+        float shotDegrees;   // the ball's flight: its up direction turned by this
+    };
+    const Row rows[] = {
+        {"flat thorn, spikes up, ball from above", "prefabs/Thorn", false, -90, {0, 2}, 180},
+        {"flat thorn, spikes left, ball from the left", "prefabs/Thorn", false, 0, {-2, 0}, -90},
+        {"flat thorn, at a slant", "prefabs/Thorn", false, -60, {-1, 1.732f}, -150},
+        {"round thorn, ball from below", "prefabs/Thorn", true, 0, {0, -2}, 0},
+        {"round thorn, ball from the right", "prefabs/Thorn", true, 0, {2, 0}, 90},
+        {"a moving thorn's round thorn", "prefabs/ThornRound", true, 0, {0, -2}, 0},
+        {"spiked ball, ball from above", "prefabs/ThronBall", true, 0, {0, 2}, 180},
+        {"spiked ball, ball from the left", "prefabs/ThronBall", true, 0, {-2, 0}, -90},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::GameObject& hazard = Spawn(row.prefab, {0, 0}, row.thornDegrees);
+        if (Thorn* thorn = hazard.GetComponent<Thorn>()) thorn->m_IsRound = row.round;
+        engine::GameObject* holder = &hazard;
+        if (ThronBall* spiked = hazard.GetComponent<ThronBall>()) {
+            // Held still, so that the ball's aim does not depend on the roll.
+            spiked->m_MoveSpeed = 0;
+            holder = spiked->m_SkinRoot.Get();
+        }
+        ASSERT_NE(holder, nullptr);
+        Ball& ball = Shoot(row.from, row.shotDegrees);
+        bool caught = false;
+        for (int frame = 0; frame < 100 && !caught; ++frame) {
+            Step();
+            caught = IsCaughtBy(ball, *holder);
+        }
+        EXPECT_TRUE(caught) << "the ball is at " << ball.GetTransform().Position().x << ", "
+                            << ball.GetTransform().Position().y;
+        EXPECT_LT(ball.GetTransform().Position().XY().Length(), 1.0f) << "caught at the spikes, not beyond";
+        Scene().Destroy(hazard);
+        Scene().Destroy(ball.GetGameObject());
+        Step();
+    }
+}
+
+TEST_F(ShippedStagePiecesTest, AFlatThornsBackIsSolidAndCatchesNothing) {
+    engine::GameObject& hazard = Spawn("prefabs/Thorn", {0, 0}, -90);  // spikes up
+    Ball& ball = Shoot({0, -2}, 0);                                    // into its back
+    float highest = -2;
+    for (int frame = 0; frame < 60; ++frame) {
+        Step();
+        ASSERT_FALSE(IsCaughtBy(ball, hazard)) << "frame " << frame;
+        highest = std::max(highest, ball.GetTransform().Position().y);
+    }
+    EXPECT_LT(highest, 0.0f) << "the ball never got past the thorn's back";
+    EXPECT_LT(ball.GetRigidBody()->Velocity().y, 0.0f) << "it bounced back down";
+}
+
+TEST_F(ShippedStagePiecesTest, AMovingThornCarriesTheBallItCaught) {
+    engine::GameObject& moving = Spawn("prefabs/ThornMove");
+    engine::GameObject* thorn = moving.GetComponent<ThornMove>()->thorn.Get();
+    ASSERT_NE(thorn, nullptr);
+    Step();
+    // Fired from just below where the thorn is, so that it cannot slide out of the way first.
+    engine::Vec2 at = thorn->GetTransform().Position().XY();
+    Ball& ball = Shoot(at + engine::Vec2{0, -0.9f}, 0);
+    for (int frame = 0; frame < 30 && !IsCaughtBy(ball, *thorn); ++frame) Step();
+    ASSERT_TRUE(IsCaughtBy(ball, *thorn));
+    engine::Vec3 offset = ball.GetTransform().Position() - thorn->GetTransform().Position();
+    engine::Vec3 caughtAt = ball.GetTransform().Position();
+    Step(30);
+    EXPECT_GT((ball.GetTransform().Position() - caughtAt).Length(), 0.1f) << "the ball moved on";
+    EXPECT_NEAR((ball.GetTransform().Position() - thorn->GetTransform().Position()).Length(), offset.Length(),
+                1e-3f)
+        << "at the same distance from the thorn";
+}
+
+TEST_F(ShippedStagePiecesTest, ASpikedBallRollsOffAWallInsteadOfThroughIt) {
+    engine::GameObject& wall = Spawn("prefabs/StageWall", {2, 0});
+    wall.GetTransform().SetLocalScale({0.3f, 4, 1});
+    engine::GameObject& spiked = Spawn("prefabs/ThronBall", {0, 0});
+    ThronBall& rolling = *spiked.GetComponent<ThronBall>();
+    rolling.move = {1, 0};
+    float furthest = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        Step();
+        furthest = std::max(furthest, spiked.GetTransform().Position().x);
+    }
+    EXPECT_LT(furthest, 2.0f) << "it stopped short of the wall's middle";
+    EXPECT_LT(rolling.m_RigidBody->Velocity().x, 0.0f) << "and rolls back the other way";
 }
 
 }  // namespace
