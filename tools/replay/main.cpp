@@ -1,6 +1,8 @@
 // keldra_replay [--level N]: plays every shipped stage's stored solution headless, from the
 // stage's start at the fixed frame time, and checks that the goal completes within 60 s of game
-// time, under several seeds. A stage whose solution stops working fails the run, by name.
+// time. It plays each stage again holding the shoot control the whole time without drawing
+// anything, and checks that the goal is not reached: a stage that clears itself is no puzzle.
+// Both under several seeds. A stage that fails a check fails the run, by name.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,8 +33,8 @@ constexpr double FRAME_TIME = 1.0 / 60.0;
 constexpr double GAME_TIME_LIMIT = 60.0;
 // Drawing runs the game at 5 %, so 60 s of game time may take far more frames than 3600.
 constexpr int FRAME_LIMIT = 60 * 60 * 20;
-// The seeds of the shared random generator that every solution is played under (the round
-// thorns' turns and a caught ball's jitter come from it).
+// The seeds of the shared random generator that every stage is played under, with its solution
+// and without drawing (the round thorns' turns and a caught ball's jitter come from it).
 constexpr uint64_t SEEDS[] = {1, 2, 3, 4, 5, 7, 11, 42, 99, 1234};
 
 // A folder of this run's own under the system's temporary folder, so that two runs on one machine
@@ -78,9 +81,13 @@ struct Outcome {
     double gameTime = 0;
 };
 
+// How a stage is played: its stored solution, or the shoot control held from the first frame
+// to the last with nothing drawn.
+enum class E_PLAY { SOLUTION, HOLD_ONLY };
+
 // Plays `level` on the stage bench, the shared random generator seeded with `seed` first (it is
 // one for the whole run, so an unseeded replay would depend on the replays before it).
-Outcome Replay(int level, const fs::path& dataFolder, uint64_t seed) {
+Outcome Replay(int level, const fs::path& dataFolder, E_PLAY play, uint64_t seed) {
     Outcome outcome;
     app::Options options;
     options.headless = true;
@@ -98,6 +105,13 @@ Outcome Replay(int level, const fs::path& dataFolder, uint64_t seed) {
     outcome.stage = host.Value()->StageName();
     engine::Runtime& runtime = host.Value()->GetRuntime();
     StageBench* bench = runtime.GetScene().FindObjectOfType<StageBench>();
+    if (play == E_PLAY::HOLD_ONLY && bench != nullptr) {
+        // The player starts before the first frame, so the stored strokes are never queued.
+        auto holdOnly = std::make_shared<StageSolution>();
+        holdOnly->holds.push_back({0, FRAME_LIMIT});
+        if (auto* player = bench->GetGameObject().GetComponent<SolutionPlayer>())
+            player->m_Solution = holdOnly;
+    }
     for (; outcome.frames < FRAME_LIMIT && runtime.GetTime().GameTime() <= GAME_TIME_LIMIT;
          ++outcome.frames) {
         runtime.Frame(FRAME_TIME);
@@ -110,15 +124,16 @@ Outcome Replay(int level, const fs::path& dataFolder, uint64_t seed) {
     return outcome;
 }
 
-// Plays `level`'s solution under every seed and prints what went wrong; whether all went right, or nothing
-// when the level's stage was checked already.
+// Plays `level`'s solution and then the level without drawing, each under every seed, and
+// prints what went wrong; whether all went right, or nothing when the level's stage was checked
+// already.
 std::optional<bool> CheckLevel(int level, const RunFolder& folder, std::set<std::string>& seen) {
     bool sound = true;
     std::string stage;
     double slowest = 0;
     for (uint64_t seed : SEEDS) {
         const auto seedNumber = static_cast<unsigned long long>(seed);
-        Outcome solved = Replay(level, folder.Fresh(), seed);
+        Outcome solved = Replay(level, folder.Fresh(), E_PLAY::SOLUTION, seed);
         if (!solved.loaded) {
             std::fprintf(stderr, "replay: level %d: %s\n", level, solved.error.c_str());
             return false;
@@ -132,10 +147,19 @@ std::optional<bool> CheckLevel(int level, const RunFolder& folder, std::set<std:
             std::printf("replay: %s (level %d, seed %llu): NOT cleared within %.0f s of game time\n",
                         stage.c_str(), level, seedNumber, GAME_TIME_LIMIT);
         }
+        Outcome undrawn = Replay(level, folder.Fresh(), E_PLAY::HOLD_ONLY, seed);
+        if (undrawn.cleared) {
+            sound = false;
+            std::printf(
+                "replay: %s (level %d, seed %llu): cleared WITHOUT a drawn wall after %.1f s game time\n",
+                stage.c_str(), level, seedNumber, undrawn.gameTime);
+        }
     }
     if (sound)
-        std::printf("replay: %s (level %d): cleared under %zu seeds within %.1f s of game time\n",
-                    stage.c_str(), level, std::size(SEEDS), slowest);
+        std::printf(
+            "replay: %s (level %d): cleared under %zu seeds within %.1f s of game time, never without a "
+            "drawn wall\n",
+            stage.c_str(), level, std::size(SEEDS), slowest);
     return sound;
 }
 
