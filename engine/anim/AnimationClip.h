@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationBindings.h"
-#include "engine/core/FieldCodec.h"
+#include "engine/core/EnumNames.h"
 
 namespace keldra::engine {
 

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
-#include "engine/core/FieldCodec.h"
+#include "engine/core/EnumNames.h"
 
 namespace keldra::engine {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FieldCodec.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 
 namespace keldra::engine {

@@ -4,7 +4,7 @@
 // a tween interpolates without clamping.
 #include <utility>
 
-#include "engine/core/FieldCodec.h"
+#include "engine/core/EnumNames.h"
 
 namespace keldra::engine {
 

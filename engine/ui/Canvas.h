@@ -8,7 +8,7 @@
 // and the canvas is exactly 1080 x 1920. Canvas units and screen pixels share the origin
 // (bottom-left) and the y direction.
 #include "engine/core/Component.h"
-#include "engine/core/FieldCodec.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 
 namespace keldra::engine {

@@ -7,8 +7,8 @@
 // The drag hooks are virtual so a specialised view (a paged view that snaps to pages) can
 // extend them; an override calls the base first.
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Event.h"
-#include "engine/core/FieldCodec.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiGeometry.h"

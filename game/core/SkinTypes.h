@@ -3,7 +3,7 @@
 // player's saved release lists, so they never change.
 #include <utility>
 
-#include "engine/core/FieldCodec.h"
+#include "engine/core/EnumNames.h"
 
 namespace keldra {
 

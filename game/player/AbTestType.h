@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/core/FieldCodec.h"
+#include "engine/core/EnumNames.h"
 
 namespace keldra {
 
