@@ -7,6 +7,8 @@
 #include "engine/platform/PhoneServices.h"
 #include "engine/platform/Random.h"
 #include "engine/store/DataFolder.h"
+#include "engine/store/RuntimeSettings.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/ui/CanvasSystem.h"
 #include "game/GameComponents.h"
 #include "game/GameFrame.h"
@@ -43,7 +45,7 @@ Status GameHost::Build(const Options& options, HostSetup setup) {
     m_DataFolder = ResolveDataFolder(options.dataDir);
     // A data folder the game may not write (read-only media, wrong owner) still lets it start;
     // the store says once that progress will not be saved.
-    runtime.SetSettings(SettingsStore::OpenFileOrInMemory(m_DataFolder / std::string(SETTINGS_FILE_NAME)));
+    SetSettings(runtime, SettingsStore::OpenFileOrInMemory(m_DataFolder / std::string(SETTINGS_FILE_NAME)));
     if (Status status = InstallPhoneServices(options); !status) return status;
 
     GameFrameSetup frameSetup;

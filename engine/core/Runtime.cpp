@@ -7,6 +7,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 
 namespace keldra::engine {
 
@@ -30,8 +31,7 @@ void LoadProjectNames(const std::filesystem::path& contentRoot, TagsAndLayers& n
 
 Runtime::Runtime(RuntimeOptions options)
     : m_ContentRoot(std::move(options.contentRoot)),
-      m_Templates(m_ContentRoot, m_Names),
-      m_Settings(SettingsStore::InMemory()),
+      m_Templates(std::make_unique<TemplateLibrary>(m_ContentRoot, m_Names)),
       m_Timers(std::make_unique<TimerQueue>()),
       m_Routines(std::make_unique<RoutineScheduler>()),
       m_Scene(std::make_unique<Scene>(*this, "Empty")) {
@@ -52,12 +52,12 @@ Runtime::~Runtime() {
 
 void Runtime::NotifyQuit() {
     m_OnQuit.Raise();
-    m_Settings->FlushAndWait();
+    if (m_SavedState) m_SavedState->SaveNow();
 }
 
 void Runtime::NotifyBackground() {
     m_OnBackground.Raise();
-    m_Settings->FlushAndWait();
+    if (m_SavedState) m_SavedState->SaveNow();
 }
 
 void Runtime::ReplaceScene(std::string name) {
@@ -67,7 +67,7 @@ void Runtime::ReplaceScene(std::string name) {
 }
 
 Status Runtime::LoadScene(std::string_view name) {
-    auto loaded = m_Templates.Load("scenes/" + std::string(name));
+    auto loaded = m_Templates->Load("scenes/" + std::string(name));
     ReplaceScene(std::string(name));
     if (!loaded) {
         m_LastSceneLoadError = loaded.ErrorMessage();

@@ -13,16 +13,16 @@
 #include "engine/core/ContentRoot.h"
 #include "engine/core/Event.h"
 #include "engine/core/Result.h"
+#include "engine/core/SavedState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TagsAndLayers.h"
-#include "engine/core/Template.h"
 #include "engine/core/Time.h"
-#include "engine/store/SettingsStore.h"
 
 namespace keldra::engine {
 
 class Runtime;
+class TemplateLibrary;
 
 // A part of the engine that takes part in the frame. Every hook is optional; systems run
 // each phase in the order they were added.
@@ -57,13 +57,14 @@ public:
     Scene& GetScene() { return *m_Scene; }
     TimerQueue& Timers() { return *m_Timers; }
     RoutineScheduler& Routines() { return *m_Routines; }
-    TemplateLibrary& Templates() { return m_Templates; }
+    TemplateLibrary& Templates() { return *m_Templates; }
     TagsAndLayers& Names() { return m_Names; }
     const std::filesystem::path& ContentRoot() const { return m_ContentRoot; }
 
-    // The stored settings the game reads and writes; in memory until the app gives it a file.
-    SettingsStore& Settings() { return *m_Settings; }
-    void SetSettings(std::unique_ptr<SettingsStore> settings) { m_Settings = std::move(settings); }
+    // Written at quit and background, after their listeners ran: the stored settings, which
+    // engine/store's SettingsOf puts here (in memory until the app gives them a file).
+    SavedState* GetSavedState() { return m_SavedState.get(); }
+    void SetSavedState(std::unique_ptr<SavedState> state) { m_SavedState = std::move(state); }
 
     template <class S>
     S& AddSystem(std::unique_ptr<S> system) {
@@ -114,8 +115,9 @@ private:
     std::filesystem::path m_ContentRoot;
     Time m_Time;
     TagsAndLayers m_Names;
-    TemplateLibrary m_Templates;
-    std::unique_ptr<SettingsStore> m_Settings;
+    std::unique_ptr<TemplateLibrary> m_Templates;
+    // Before the scene, so that it outlives what components write in OnDestroy.
+    std::unique_ptr<SavedState> m_SavedState;
     std::unique_ptr<TimerQueue> m_Timers;
     std::unique_ptr<RoutineScheduler> m_Routines;
     std::vector<SystemEntry> m_Systems;

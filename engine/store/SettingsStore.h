@@ -19,11 +19,12 @@
 #include <vector>
 
 #include "engine/core/Result.h"
+#include "engine/core/SavedState.h"
 #include "engine/store/SettingsWriter.h"
 
 namespace keldra::engine {
 
-class SettingsStore {
+class SettingsStore : public SavedState {
 public:
     // Longer keys and texts are refused by the setters (with a log line) and skipped when loading,
     // so a damaged or hostile file cannot make the game allocate without limit.
@@ -74,6 +75,8 @@ public:
     // Blocks until everything flushed so far is committed (or its failure has been logged).
     void WaitForWriter();
     void FlushAndWait();
+    // At quit and when going to the background (the runtime calls it after their listeners).
+    void SaveNow() override { FlushAndWait(); }
 
     // Every key with its kind and value, sorted by key.
     std::vector<Entry> Entries() const;

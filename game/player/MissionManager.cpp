@@ -1,6 +1,8 @@
 #include "game/player/MissionManager.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/store/RuntimeSettings.h"
+#include "engine/store/SettingsStore.h"
 #include "game/player/SaturatingAdd.h"
 #include "game/player/SettingsStoreUtil.h"
 
@@ -26,7 +28,7 @@ void CompleteOnce(bool& isCompleted, bool isReached, int32_t reward, int32_t& to
 }  // namespace
 
 engine::SettingsStore& MissionManager::Store() const {
-    return GetRuntime().Settings();
+    return engine::SettingsOf(GetRuntime());
 }
 
 void MissionManager::LoadMissionData() {

@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Random.h"
+#include "engine/store/RuntimeSettings.h"
+#include "engine/store/SettingsStore.h"
 #include "game/player/MissionManager.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/SaturatingAdd.h"
@@ -38,7 +40,7 @@ int32_t NumSkin(E_SKIN_TYPE skinType) {
 }  // namespace
 
 engine::SettingsStore& UserDataManager::Store() const {
-    return GetRuntime().Settings();
+    return engine::SettingsOf(GetRuntime());
 }
 
 void UserDataManager::UserDataInitialize() {

@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/PhoneServices.h"
+#include "engine/store/RuntimeSettings.h"
+#include "engine/store/SettingsStore.h"
 #include "game/player/UserDataManager.h"
 #include "game/services/ReviewController.h"
 
@@ -83,7 +85,7 @@ void AnalyticsManager::StartSocialNetwork() {
 }
 
 void AnalyticsManager::StartLevel(int32_t currentLevel) {
-    engine::SettingsStore& store = GetRuntime().Settings();
+    engine::SettingsStore& store = engine::SettingsOf(GetRuntime());
     if (!store.HasKey(START_LEVEL_KEY)) store.SetInt(START_LEVEL_KEY, 0);
     const int32_t last = store.GetInt(START_LEVEL_KEY, 0);
     LogEvent(currentLevel == last ? "LevelRetry" : "Level", LevelText(currentLevel),

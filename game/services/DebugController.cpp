@@ -5,6 +5,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Random.h"
+#include "engine/store/RuntimeSettings.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -21,7 +23,7 @@ void DebugController::Start() {
 }
 
 void DebugController::ResetWithGroup(int uniqueRandom) {
-    engine::SettingsStore& store = GetRuntime().Settings();
+    engine::SettingsStore& store = engine::SettingsOf(GetRuntime());
     store.DeleteAll();
     // The record reads its group from this number at the next launch.
     store.SetInt(UserDataManager::USER_UNIQUE_RANDOM_KEY, uniqueRandom);
@@ -150,7 +152,7 @@ void FingerForAd::LevelNext() {
     if (UserDataManager* record = UserDataManager::GetInstance())
         record->SetLevelDebug(1);
     else
-        GetRuntime().Settings().SetInt(UserDataManager::CURRENT_STAGE_KEY, 1);
+        engine::SettingsOf(GetRuntime()).SetInt(UserDataManager::CURRENT_STAGE_KEY, 1);
 }
 
 }  // namespace keldra

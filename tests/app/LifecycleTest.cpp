@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/store/RuntimeSettings.h"
 #include "engine/store/SettingsStore.h"
 
 namespace keldra::app {
@@ -30,11 +31,12 @@ private:
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Runtime.SetSettings(std::make_unique<engine::SettingsStore>(
-            engine::SettingValueMap{}, std::make_unique<CountingWriter>(m_Saves, m_Written)));
+        engine::SetSettings(
+            m_Runtime, std::make_unique<engine::SettingsStore>(
+                           engine::SettingValueMap{}, std::make_unique<CountingWriter>(m_Saves, m_Written)));
         // What the game does when told it is going: a last value set by a listener.
-        m_Runtime.m_OnQuit.Add([this] { m_Runtime.Settings().SetInt("quitValue", 1); });
-        m_Runtime.m_OnBackground.Add([this] { m_Runtime.Settings().SetInt("backgroundValue", 1); });
+        m_Runtime.m_OnQuit.Add([this] { engine::SettingsOf(m_Runtime).SetInt("quitValue", 1); });
+        m_Runtime.m_OnBackground.Add([this] { engine::SettingsOf(m_Runtime).SetInt("backgroundValue", 1); });
     }
     static SDL_Event EventOf(Uint32 type) {
         SDL_Event event{};
@@ -70,10 +72,11 @@ TEST_F(LifecycleTest, EachEventSavesOnceAfterItsListenersRan) {
         engine::Runtime runtime;
         int saves = 0;
         std::vector<std::string> written;
-        runtime.SetSettings(std::make_unique<engine::SettingsStore>(
-            engine::SettingValueMap{}, std::make_unique<CountingWriter>(saves, written)));
-        runtime.m_OnQuit.Add([&runtime] { runtime.Settings().SetInt("quitValue", 1); });
-        runtime.m_OnBackground.Add([&runtime] { runtime.Settings().SetInt("backgroundValue", 1); });
+        engine::SetSettings(runtime,
+                            std::make_unique<engine::SettingsStore>(
+                                engine::SettingValueMap{}, std::make_unique<CountingWriter>(saves, written)));
+        runtime.m_OnQuit.Add([&runtime] { engine::SettingsOf(runtime).SetInt("quitValue", 1); });
+        runtime.m_OnBackground.Add([&runtime] { engine::SettingsOf(runtime).SetInt("backgroundValue", 1); });
 
         LifecycleEvents lifecycle(runtime);
         lifecycle.Handle(EventOf(row.type));

@@ -13,6 +13,7 @@
 #include "engine/anim/AnimationComponents.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Template.h"
 #include "support/Recorder.h"
 #include "support/TempFolder.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Template.h"
 #include "support/Recorder.h"
 
 namespace keldra::engine {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/physics/PhysicsFixture.h"
 
 namespace keldra::engine::physics_testing {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Template.h"
 #include "engine/render/OffscreenDisplay.h"
 #include "engine/render/RenderComponents.h"
 #include "support/TempFolder.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Template.h"
 #include "engine/render/RenderComponents.h"
 
 namespace keldra::engine {

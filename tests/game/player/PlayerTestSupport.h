@@ -16,6 +16,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Random.h"
+#include "engine/store/RuntimeSettings.h"
+#include "engine/store/SettingsStore.h"
 #include "game/player/MissionManager.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/SettingsStoreUtil.h"
@@ -72,7 +74,7 @@ public:
         UserDataManager::forcePresent = false;
     }
 
-    engine::SettingsStore& Store() { return m_Runtime.Settings(); }
+    engine::SettingsStore& Store() { return engine::SettingsOf(m_Runtime); }
     UserDataManager& User() { return *UserDataManager::GetInstance(); }
     MissionManager& Missions() { return *MissionManager::GetInstance(); }
     SkinManager& Skins() { return *SkinManager::GetInstance(); }

@@ -9,6 +9,8 @@
 #include <variant>
 
 #include "engine/platform/BinaryList.h"
+#include "engine/store/RuntimeSettings.h"
+#include "engine/store/SettingsStore.h"
 #include "tests/game/player/PlayerTestSupport.h"
 
 namespace keldra::testing {
@@ -136,8 +138,9 @@ private:
 TEST(StoredFormat, RaisingTheLevelFlushesTheStore) {
     std::vector<engine::SettingsBatch> batches;  // outlives the store, which flushes once more at the end
     PlayerHarness test;
-    test.m_Runtime.SetSettings(std::make_unique<engine::SettingsStore>(
-        engine::SettingValueMap{}, std::make_unique<RecordingWriter>(batches)));
+    engine::SetSettings(test.m_Runtime,
+                        std::make_unique<engine::SettingsStore>(engine::SettingValueMap{},
+                                                                std::make_unique<RecordingWriter>(batches)));
     test.Start();
     test.User().AddCoin(30);
     ASSERT_TRUE(batches.empty()) << "nothing else flushes";

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/store/RuntimeSettings.h"
+#include "engine/store/SettingsStore.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/ReviewController.h"
 #include "tests/game/services/ServicesFixture.h"
@@ -45,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AnalyticsManagerTest, ARelaunchThatStartsTheSameLevelReportsARetry) {
     Analytics().StartLevel(7);
-    EXPECT_EQ(Runtime().Settings().GetInt(AnalyticsManager::START_LEVEL_KEY), 7);
+    EXPECT_EQ(engine::SettingsOf(Runtime()).GetInt(AnalyticsManager::START_LEVEL_KEY), 7);
     AnalyticsManager::DestroyInstance();
     Frame();
     Analytics().StartLevel(7);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Template.h"
 #include "engine/input/InputSystem.h"
+#include "engine/store/RuntimeSettings.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameComponents.h"
@@ -15,18 +18,18 @@ class DebugControllerButtonTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(DebugControllerButtonTest, LeavesOnlyTheForcedUniqueRandomNumber) {
     engine::Runtime runtime;
-    runtime.Settings().SetInt("CurrentStage", 40);
-    runtime.Settings().SetString("LAST_LOGIN_DATE", "03/10/2026 09:30:00");
-    runtime.Settings().SetInt("USER_UNIQUE_RANDOM", 123456);
+    engine::SettingsOf(runtime).SetInt("CurrentStage", 40);
+    engine::SettingsOf(runtime).SetString("LAST_LOGIN_DATE", "03/10/2026 09:30:00");
+    engine::SettingsOf(runtime).SetInt("USER_UNIQUE_RANDOM", 123456);
     auto& debug = runtime.GetScene().CreateObject("Debug").AddComponent<DebugController>();
     const int button = GetParam();
     void (DebugController::*press[])() = {&DebugController::Button1Pushed, &DebugController::Button2Pushed,
                                           &DebugController::Button3Pushed, &DebugController::Button4Pushed};
     (debug.*press[button - 1])();
-    auto entries = runtime.Settings().Entries();
+    auto entries = engine::SettingsOf(runtime).Entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].key, "USER_UNIQUE_RANDOM");
-    EXPECT_EQ(runtime.Settings().GetInt("USER_UNIQUE_RANDOM", -1), button - 1);
+    EXPECT_EQ(engine::SettingsOf(runtime).GetInt("USER_UNIQUE_RANDOM", -1), button - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, DebugControllerButtonTest, ::testing::Values(1, 2, 3, 4));

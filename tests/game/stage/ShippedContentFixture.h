@@ -15,6 +15,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/store/RuntimeSettings.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/GameComponents.h"
 #include "game/player/PlayerHooks.h"
@@ -82,7 +84,7 @@ protected:
     // The player record at `level`, as start-up loads it.
     UserDataManager& StartRecord(int32_t level) {
         UserDataManager::DestroyInstance();
-        m_Runtime->Settings().SetInt(UserDataManager::CURRENT_STAGE_KEY, level);
+        engine::SettingsOf(*m_Runtime).SetInt(UserDataManager::CURRENT_STAGE_KEY, level);
         auto& record = Scene().CreateObject("Record").AddComponent<UserDataManager>();
         record.UserDataInitialize();
         return record;

@@ -23,6 +23,8 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/Random.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/store/RuntimeSettings.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/GameComponents.h"
 #include "game/GameFrame.h"
@@ -266,8 +268,8 @@ protected:
 
     // The player record as start-up loads it, at `level` with ball skin `ballSkin` selected.
     UserDataManager& StartRecord(int32_t level, int32_t ballSkin = 0) {
-        m_Runtime->Settings().SetInt(UserDataManager::CURRENT_STAGE_KEY, level);
-        m_Runtime->Settings().SetInt(UserDataManager::SELECTED_BALL_SKIN_INDEX_KEY, ballSkin);
+        engine::SettingsOf(*m_Runtime).SetInt(UserDataManager::CURRENT_STAGE_KEY, level);
+        engine::SettingsOf(*m_Runtime).SetInt(UserDataManager::SELECTED_BALL_SKIN_INDEX_KEY, ballSkin);
         auto& record = Scene().CreateObject("Record").AddComponent<UserDataManager>();
         record.UserDataInitialize();
         return record;

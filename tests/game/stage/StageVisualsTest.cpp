@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/render/ShapeRenderers.h"
+#include "engine/store/RuntimeSettings.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "game/stage/StageObjectFixture.h"
 #include "game/stage/StageVisuals.h"
@@ -20,7 +22,7 @@ protected:
         return background;
     }
     engine::Color ColourAt(int level, int theme = 0) {
-        m_Runtime->Settings().SetInt(UserDataManager::SELECTED_THEME_SKIN_INDEX_KEY, theme);
+        engine::SettingsOf(*m_Runtime).SetInt(UserDataManager::SELECTED_THEME_SKIN_INDEX_KEY, theme);
         StartRecord(level);
         Background& background = MakeBackground();
         engine::Color before = background.m_Renderer->GetSharedMaterial().GetColor("_Color");
