@@ -2,6 +2,7 @@
 // as the stage template they become: each step either succeeds or fails naming the map.
 #include <cstdlib>
 
+#include "engine/core/Template.h"
 #include "fuzz/support/GameContent.h"
 #include "fuzz/support/Harness.h"
 #include "game/stage/importer/StageTypes.h"

@@ -1,5 +1,6 @@
 // Templates and scenes (the main scene is one), read against the registered components: a file
 // either reads or fails with its name, and never throws, crashes or allocates without limit.
+#include "engine/core/Template.h"
 #include "fuzz/support/GameContent.h"
 #include "fuzz/support/Harness.h"
 
