@@ -1,7 +1,7 @@
 // The shipped stage pieces do what the game's rules say, as their content files make them: a
 // goal struck by a ball sounds and moves, the background changes colour per block of levels,
-// boss goals show their key, the pen cursor stays at the finger, and every hazard catches the
-// balls that fly into its spikes.
+// boss goals show their key, the pen cursor stays at the finger, every hazard catches the balls
+// that fly into its spikes, and the tutorial's hint is no wall.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,12 +9,14 @@
 
 #include "engine/anim/LegacyAnimation.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
 #include "game/stage/PenAnimation.h"
 #include "game/stage/StageVisuals.h"
 #include "game/stage/Thorn.h"
 #include "game/stage/ThronBall.h"
+#include "game/stage/Wall.h"
 #include "tests/game/stage/ShippedContentFixture.h"
 
 namespace keldra {
@@ -86,6 +88,29 @@ TEST_F(ShippedStagePiecesTest, BossAndSubBossGoalsShowTheirKeyOnBossLevels) {
             Step();
         }
     }
+}
+
+TEST_F(ShippedStagePiecesTest, TheTutorialsPreviewWallIsAHintBallsFlyThrough) {
+    engine::ScopedLogCapture log;
+    engine::GameObject& tutorial = Spawn("prefabs/Tutorial");
+    engine::GameObject* preview = Part(tutorial, "PreviewWall");
+    ASSERT_NE(preview, nullptr);
+    Wall& wall = *preview->GetComponent<Wall>();
+    Step();  // the line starts disarmed, its hint hidden
+    auto showPreview = [&](float endX) {
+        preview->SetActive(false);
+        wall.ChangeSize({-1.2f, 0, 0}, {endX, 0, 0});
+        preview->SetActive(true);
+        Step(2);
+    };
+    // The hint shown again across the whole line (after a missed stroke) stops no ball.
+    showPreview(1.2f);
+    Ball& ball = Shoot({0, -1.5f}, 0);
+    Step(60);
+    EXPECT_GT(ball.GetTransform().Position().y, 1.0f) << "the ball flew through the preview";
+    // Each hint starts as a wall of no length and grows behind the hand: nothing to warn of.
+    showPreview(-1.2f);
+    EXPECT_FALSE(log.Contains("too small or empty to collide"));
 }
 
 TEST_F(ShippedStagePiecesTest, ThePenSitsAtTheFingerAndTiltsGently) {
