@@ -43,6 +43,9 @@ struct TextStyle {
     float size = 36;  // pixel height of the font
     Color color = Color::White();
     bool bold = false;
+    // A font file of the painter's font folder ("Comfortaa-Bold.ttf"); empty for the default
+    // face, regular or bold. Borrowed for the call.
+    std::string_view font;
     float outlineWidth = 0;  // pixels; 0 for none
     Color outlineColor = Color::Black();
 };

@@ -485,6 +485,7 @@ SdlPainter::FontRequest SdlPainter::RequestFor(const TextStyle& style) {
     FontRequest request;
     request.pixels = std::clamp(static_cast<int>(std::lround(style.size)), 1, MAX_FONT_PIXELS);
     request.bold = style.bold;
+    request.font = style.font;
     request.outline = std::clamp(static_cast<int>(std::lround(style.outlineWidth)), 0, MAX_OUTLINE_PIXELS);
     return request;
 }
@@ -493,7 +494,7 @@ TTF_Font* SdlPainter::Font(FontRequest request) {
     ++m_FontClock;
     for (FontEntry& entry : m_Fonts) {
         if (entry.pixels == request.pixels && entry.bold == request.bold &&
-            entry.outline == request.outline) {
+            entry.outline == request.outline && entry.file == request.font) {
             entry.lastUse = m_FontClock;
             return entry.font;
         }
@@ -502,14 +503,15 @@ TTF_Font* SdlPainter::Font(FontRequest request) {
 }
 
 TTF_Font* SdlPainter::OpenFont(FontRequest request) {
-    const int fileIndex = request.bold ? 1 : 0;
-    if (m_FontFileFailed[fileIndex]) return nullptr;
-    const std::filesystem::path file =
-        m_Options.fontFolder / (request.bold ? BOLD_FONT_FILE : REGULAR_FONT_FILE);
+    // A named font file is the whole style (its own weight); the default pair follows `bold`.
+    const std::string fileName = !request.font.empty() ? std::string(request.font)
+                                                       : (request.bold ? BOLD_FONT_FILE : REGULAR_FONT_FILE);
+    if (m_FailedFontFiles.contains(fileName)) return nullptr;
+    const std::filesystem::path file = m_Options.fontFolder / fileName;
     TTF_Font* font = TTF_OpenFont(file.string().c_str(), request.pixels);
     if (font == nullptr) {
         LogError(file.string(), ": cannot open font: ", TTF_GetError(), "; text in this style is not drawn");
-        m_FontFileFailed[fileIndex] = true;
+        m_FailedFontFiles.insert(fileName);
         return nullptr;
     }
     if (request.outline > 0) TTF_SetFontOutline(font, request.outline);
@@ -520,7 +522,8 @@ TTF_Font* SdlPainter::OpenFont(FontRequest request) {
         TTF_CloseFont(oldest->font);
         m_Fonts.erase(oldest);
     }
-    m_Fonts.push_back({request.pixels, request.bold, request.outline, font, m_FontClock});
+    m_Fonts.push_back(
+        {request.pixels, request.bold, request.outline, std::string(request.font), font, m_FontClock});
     return font;
 }
 
@@ -534,6 +537,8 @@ void SdlPainter::BuildTextKey(std::string_view utf8, FontRequest request) {
     AppendNumber(m_KeyScratch, request.pixels);
     m_KeyScratch.push_back(request.bold ? 'b' : 'r');
     AppendNumber(m_KeyScratch, request.outline);
+    m_KeyScratch.push_back('\0');
+    m_KeyScratch.append(request.font);
 }
 
 const SdlPainter::TextEntry* SdlPainter::CachedLine(std::string_view utf8, FontRequest request) {

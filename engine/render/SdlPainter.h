@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,8 +36,8 @@ namespace keldra::engine {
 class SdlTexture;
 
 struct SdlPainterOptions {
-    // Holds DejaVuSans.ttf (regular) and DejaVuSans-Bold.ttf; a front end names the one in its
-    // runtime's content folder.
+    // Holds DejaVuSans.ttf (regular) and DejaVuSans-Bold.ttf, and the fonts text styles name;
+    // a front end names the one in its runtime's content folder.
     std::filesystem::path fontFolder = DefaultContentRoot() / "fonts";
     size_t textCacheEntries = 160;
     size_t textCacheBytes = 4u << 20;
@@ -99,6 +100,7 @@ private:
         int pixels = 0;
         bool bold = false;
         int outline = 0;
+        std::string file;  // the named font file; empty for the default pair
         _TTF_Font* font = nullptr;
         uint64_t lastUse = 0;
     };
@@ -113,6 +115,7 @@ private:
         int pixels = 0;
         bool bold = false;
         int outline = 0;
+        std::string_view font;  // borrowed from the style for the call
     };
 
     static FontRequest RequestFor(const TextStyle& style);
@@ -164,7 +167,7 @@ private:
 
     std::vector<FontEntry> m_Fonts;
     uint64_t m_FontClock = 0;
-    bool m_FontFileFailed[2] = {false, false};  // regular, bold: reported once, then nothing is drawn
+    std::set<std::string, std::less<>> m_FailedFontFiles;  // reported once, then nothing is drawn in them
 
     std::list<TextEntry> m_TextEntries;  // most recently used first
     std::unordered_map<std::string_view, std::list<TextEntry>::iterator> m_TextIndex;

@@ -1,9 +1,11 @@
 #include "engine/ui/Image.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace keldra::engine {
 
@@ -47,7 +49,10 @@ const Texture* Image::CurrentTexture(Painter& painter) {
         return m_LoadedTexture.get();
     if (m_FailedPath == m_Sprite) return nullptr;
     m_LoadedTexture.reset();
-    auto loaded = painter.LoadTexture(m_Sprite);
+    // Content names images by their path in the content folder, like every other asset.
+    std::filesystem::path file(m_Sprite);
+    if (file.is_relative()) file = GetRuntime().ContentRoot() / file;
+    auto loaded = painter.LoadTexture(file.string());
     if (!loaded) {
         // Drawn as a plain colour from here on; one line per path, not one per frame.
         LogError("Image '", GetGameObject().Name(), "': ", loaded.ErrorMessage());

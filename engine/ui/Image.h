@@ -37,7 +37,8 @@ struct EnumNames<FillOrigin> {
 
 class Image final : public Graphic {
 public:
-    // An image file, loaded through the painter when first drawn; empty for a plain colour.
+    // An image file in the content folder (or an absolute path), loaded through the painter when
+    // first drawn; empty for a plain colour.
     std::string m_Sprite;
     FillMethod m_FillMethod = FillMethod::NONE;
     FillOrigin m_FillOrigin = FillOrigin::LEFT;

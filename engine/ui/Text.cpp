@@ -127,6 +127,7 @@ TextLayout Text::LayoutAtSize(Painter& painter, float baseSize, const UiRect& re
         TextStyle style;
         style.size = size * pixelsPerUnit;
         style.bold = m_Bold;
+        style.font = m_Font;
         return painter.MeasureText(text, style) / pixelsPerUnit;
     };
     const float maxWidth = m_WrapLines ? rect.size.x : std::numeric_limits<float>::infinity();
@@ -162,8 +163,8 @@ TextLayout Text::LayoutAtSize(Painter& painter, float baseSize, const UiRect& re
 }
 
 const TextLayout& Text::Layout(Painter& painter, const UiRect& rect, float pixelsPerUnit) {
-    LayoutKey key{m_Text,     m_FontSize,    m_MinSize,   m_MaxSize,   m_Bold,        m_BestFit, m_WrapLines,
-                  m_RichText, m_LineSpacing, rect.size.x, rect.size.y, pixelsPerUnit, &painter};
+    LayoutKey key{m_Text,      m_Font,     m_FontSize,    m_MinSize,   m_MaxSize,   m_Bold,        m_BestFit,
+                  m_WrapLines, m_RichText, m_LineSpacing, rect.size.x, rect.size.y, pixelsPerUnit, &painter};
     if (m_HasLayout && key == m_LayoutKey) return m_Layout;
     pixelsPerUnit = std::max(pixelsPerUnit, 1e-4f);
     if (!m_BestFit) {
@@ -198,6 +199,7 @@ void Text::Draw(const UiDrawContext& context, const UiRect& rect) {
     TextStyle style;
     style.color = color;
     style.bold = m_Bold;
+    style.font = m_Font;
     style.outlineWidth = m_OutlineWidth * context.pixelsPerUnit;
     style.outlineColor = m_OutlineColor;
     style.outlineColor.a *= color.a;

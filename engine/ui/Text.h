@@ -61,6 +61,8 @@ public:
     std::string m_Text;
     int m_FontSize = 36;  // canvas units
     bool m_Bold = false;
+    // A font file of the content's fonts folder ("Comfortaa-Bold.ttf"); empty for the default face.
+    std::string m_Font;
     TextAnchor m_Alignment = TextAnchor::UPPER_LEFT;
     // Picks the largest whole size in [m_MinSize, m_MaxSize] at which the text fits the rect;
     // size tags scale with it (a tag's size is meant at m_FontSize).
@@ -87,6 +89,7 @@ public:
 private:
     struct LayoutKey {
         std::string text;
+        std::string font;
         int fontSize = 0, minSize = 0, maxSize = 0;
         bool bold = false, bestFit = false, wrap = false, rich = false;
         float lineSpacing = 0, width = 0, height = 0, pixelsPerUnit = 0;

@@ -39,6 +39,7 @@ void RegisterGraphics(ComponentRegistry& registry) {
         .Field("m_Text", &Text::m_Text)
         .Field("m_FontSize", &Text::m_FontSize)
         .Field("m_Bold", &Text::m_Bold)
+        .Field("m_Font", &Text::m_Font)
         .Field("m_Alignment", &Text::m_Alignment)
         .Field("m_BestFit", &Text::m_BestFit)
         .Field("m_MinSize", &Text::m_MinSize)
@@ -55,7 +56,8 @@ void RegisterControls(ComponentRegistry& registry) {
         .Field("m_Interactable", &Button::m_Interactable)
         .Field("m_TargetGraphic", &Button::m_TargetGraphic)
         .Field("m_PressedTint", &Button::m_PressedTint)
-        .Field("m_DisabledTint", &Button::m_DisabledTint);
+        .Field("m_DisabledTint", &Button::m_DisabledTint)
+        .Field("m_PressedScale", &Button::m_PressedScale);
     registry.Register<ScrollRect>("ScrollRect")
         .Field("m_Content", &ScrollRect::m_Content)
         .Field("m_Viewport", &ScrollRect::m_Viewport)

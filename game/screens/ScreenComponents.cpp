@@ -3,6 +3,9 @@
 #include "engine/core/Registry.h"
 #include "game/screens/AnimatorEventController.h"
 #include "game/screens/ScreenBench.h"
+#include "game/screens/UiButtonSound.h"
+#include "game/screens/UiGetCoinEffect.h"
+#include "game/screens/UiGetCoinEffectField.h"
 #include "game/screens/UiManager.h"
 #include "game/screens/UiSystem.h"
 
@@ -21,7 +24,19 @@ void RegisterScreenComponents() {
         .Field("m_UiObjectSetupList", &UiManager::m_UiObjectSetupList);
     registry.Register<AnimatorEventController>("AnimatorEventController")
         .Method("OnAnimationEvent", &AnimatorEventController::OnAnimationEvent);
-    registry.Register<ScreenBench>("ScreenBench").Field("m_ActivateScreens", &ScreenBench::m_ActivateScreens);
+    registry.Register<UiGetCoinEffect>("UiGetCoinEffect")
+        .Field("m_RectTransform", &UiGetCoinEffect::m_RectTransform);
+    registry.Register<UiGetCoinEffectField>("UiGetCoinEffectField")
+        .Field("m_CoinEffectTemplate", &UiGetCoinEffectField::m_CoinEffectTemplate);
+    registry.Register<UiButtonSound>("UiButtonSound").Field("m_Sound", &UiButtonSound::m_Sound);
+    registry.Register<ScreenBench>("ScreenBench")
+        .Field("m_ActivateScreens", &ScreenBench::m_ActivateScreens)
+        .Field("m_CoinSource", &ScreenBench::m_CoinSource)
+        .Field("m_CoinTarget", &ScreenBench::m_CoinTarget)
+        .Field("m_CoinCounter", &ScreenBench::m_CoinCounter)
+        .Field("m_CoinValue", &ScreenBench::m_CoinValue)
+        .Field("m_CoinInterval", &ScreenBench::m_CoinInterval)
+        .Field("m_CoinDelay", &ScreenBench::m_CoinDelay);
 }
 
 }  // namespace keldra

@@ -315,6 +315,29 @@ TEST_P(PainterTest, MissingFontIsReportedOnceByFileAndDrawsNothing) {
     EXPECT_EQ(reports, 1u);
 }
 
+TEST_P(PainterTest, AStyleMayNameAFontFileOfTheFolderAndAMissingOneIsReportedOnce) {
+    ScopedLogCapture log;
+    Open(SdlPainterOptions{});
+    TextStyle plain;
+    plain.size = 40;
+    TextStyle display = plain;
+    display.font = "Comfortaa-Bold.ttf";  // the game's rounded display face
+    Vec2 plainSize = GetPainter().MeasureText("Level 12", plain);
+    Vec2 displaySize = GetPainter().MeasureText("Level 12", display);
+    EXPECT_GT(displaySize.x, 0);
+    EXPECT_NE(displaySize.x, plainSize.x) << "another face, another width";
+    EXPECT_EQ(GetPainter().OpenFontCount(), 2u);
+
+    TextStyle missing = plain;
+    missing.font = "NoSuchFace.ttf";
+    EXPECT_EQ(GetPainter().MeasureText("Level 12", missing), Vec2{});
+    GetPainter().DrawText("Level 12", {0, 0}, missing);
+    size_t reports = 0;
+    for (const auto& line : log.Lines()) reports += line.text.find("NoSuchFace.ttf") != std::string::npos;
+    EXPECT_EQ(reports, 1u);
+    EXPECT_EQ(GetPainter().MeasureText("Level 12", plain), plainSize) << "the default face is untouched";
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PainterTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "SdlRenderer" : "Rasteriser";

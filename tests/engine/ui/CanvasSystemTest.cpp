@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -233,6 +234,32 @@ TEST_F(CanvasSystemTest, ButtonLooksPressedWhileHeldAndDimWhenUnusable) {
     button.SetInteractable(false);
     EXPECT_EQ(drawnColor(), button.m_DisabledTint);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(CanvasSystemTest, ButtonPressesDownWhileHeldAndSpringsBackPastItsSizeOnRelease) {
+    int clicks = 0;
+    Button& button = MakeButton(m_Canvas.GetGameObject(), "Play", {}, &clicks);
+    Transform& transform = button.GetTransform();
+    transform.SetLocalScale({2, 2, 1});
+    m_Runtime.GetTime().SetTimeScale(0);  // the press feels the same in a frozen game
+    Step([](Input& i) { i.TouchDown(0, {540, 960}); });
+    Steps(30);
+    EXPECT_NEAR(transform.LocalScale().x, 2 * button.m_PressedScale, 0.005f) << "held down";
+    EXPECT_NEAR(transform.LocalScale().z, button.m_PressedScale, 0.005f);
+    Step([](Input& i) { i.TouchUp(0, {540, 960}); });
+    float largest = 0;
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        largest = std::max(largest, transform.LocalScale().x);
+    }
+    EXPECT_GT(largest, 2.02f) << "springs a little past its size";
+    EXPECT_EQ(transform.LocalScale(), (Vec3{2, 2, 1})) << "and comes to rest exactly at it";
+    EXPECT_EQ(clicks, 1);
+
+    button.m_PressedScale = 1;
+    Step([](Input& i) { i.TouchDown(0, {540, 960}); });
+    Steps(5);
+    EXPECT_EQ(transform.LocalScale(), (Vec3{2, 2, 1})) << "a still button";
 }
 
 TEST_F(CanvasSystemTest, EventsBubbleToTheFirstHandlerAndFollowThePress) {

@@ -131,7 +131,9 @@ TEST_F(ImageTest, SpriteLoadsOnceThroughThePainterAndAFailureIsReportedOnce) {
     image.SetSprite("sprites/coin.png");
     Draw();
     Draw();
-    EXPECT_EQ(m_Painter.m_Loads, (std::vector<std::string>{"sprites/coin.png"}));
+    EXPECT_EQ(m_Painter.m_Loads,
+              (std::vector<std::string>{(m_Runtime.ContentRoot() / "sprites/coin.png").string()}))
+        << "named by its place in the content folder";
     ASSERT_EQ(m_Painter.m_Triangles.size(), 1u);
     EXPECT_NE(m_Painter.m_Triangles[0].texture, nullptr);
 
