@@ -65,6 +65,7 @@ void WireStageHooks() {
         if (auto* component = background.GetComponent<Background>()) component->SetColor(color);
     };
     ConnectBallSkinHook();
+    ConnectPickupHook();
 }
 
 }  // namespace keldra

@@ -11,6 +11,7 @@
 #include "game/stage/Ball.h"
 #include "game/stage/BallManager.h"
 #include "game/stage/BossSelector.h"
+#include "game/stage/CoinController.h"
 #include "game/stage/CollisionSwitch.h"
 #include "game/stage/Goal.h"
 #include "game/stage/IceController.h"
@@ -92,6 +93,13 @@ void RegisterHazardComponents(engine::ComponentRegistry& registry) {
     registry.Register<RotateWall>("RotateWall").Field("kakudo", &RotateWall::kakudo);
 }
 
+void RegisterPickupComponents(engine::ComponentRegistry& registry) {
+    registry.Register<CoinController>("CoinController")
+        .Field("coin", &CoinController::coin)
+        .Field("isKey", &CoinController::isKey)
+        .Field("rotateSpeed", &CoinController::rotateSpeed);
+}
+
 }  // namespace
 
 void RegisterStageObjectComponents() {
@@ -100,12 +108,17 @@ void RegisterStageObjectComponents() {
     RegisterSpringComponents(registry);
     RegisterGoalComponents(registry);
     RegisterHazardComponents(registry);
+    RegisterPickupComponents(registry);
 }
 
 void ApplyStageObjectSwitches() {
     Ball::orbitSupport = true;
     Goal::keyLong = true;
     Spring::autoBall = false;
+}
+
+void ConnectPickupHook() {
+    PlayerHooks::TakeCollectedCoins = [] { return CoinController::TakeCollectedCoins(); };
 }
 
 void ConnectBallSkinHook() {

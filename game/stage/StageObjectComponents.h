@@ -18,4 +18,7 @@ void ApplyStageObjectSwitches();
 // logged once and leaves the balls as they are.
 void ConnectBallSkinHook();
 
+// Lets the reward of a cleared level take the coins picked up in it (CoinController::nowGetCoin).
+void ConnectPickupHook();
+
 }  // namespace keldra

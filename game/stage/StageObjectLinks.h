@@ -6,9 +6,11 @@
 //     name these very values;
 //   - UiInGame derives from UiInGameCallbacks and UiResult from UiResultCallbacks, and assign
 //     the callbacks when their screens are made;
+//   - TreasureBoxController derives from TreasureBoxKeys, whose count the key gauge reads;
 //   - the camera manager sets StageCamera::find to hand out its camera.
 // Until then a switch keeps its class-use value, an empty callback is skipped, and without a
 // camera every object counts as on screen.
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/Math.h"
@@ -40,6 +42,14 @@ struct UiInGameCallbacks {
     static inline std::function<void()> retryAnimate;
     // Shows or hides the hint over the shoot control.
     static inline std::function<void(bool)> tutorialOnOff;
+    // A key was picked up: the key gauge slides in.
+    static inline std::function<void()> keyGet;
+};
+
+struct TreasureBoxKeys {
+    static constexpr const char* KEY_COUNT_KEY = "keyCount";
+    // The keys held; -1 until the first key of the run loads it from the stored settings.
+    static inline int32_t keyCount = -1;
 };
 
 struct UiResultCallbacks {
