@@ -15,7 +15,8 @@ void UiGetCoinEffectField::StartEffect(Vec2 startPosition, Vec2 endPosition, int
                                        std::function<void()> onFinish) {
     if (!m_CoinEffectTemplate && value > 0) {
         if (GetRuntime().FirstReportOf("UiGetCoinEffectField:m_CoinEffectTemplate"))
-            engine::LogError("UiGetCoinEffectField: no m_CoinEffectTemplate; coins are counted without flying");
+            engine::LogError(
+                "UiGetCoinEffectField: no m_CoinEffectTemplate; coins are counted without flying");
     }
     for (int k = 0; value > 0; ++k, value -= MAX_VALUE_ONE_COIN) {
         int coinValue = std::min(value, MAX_VALUE_ONE_COIN);
@@ -30,7 +31,8 @@ void UiGetCoinEffectField::StartEffect(Vec2 startPosition, Vec2 endPosition, int
             m_OnCoinVacuumed.Raise(coinValue);
             continue;
         }
-        coin->CoinInitialize(coinValue, startPosition, endPosition, EFFECT_TIME, static_cast<float>(k) * COIN_INTERVAL);
+        coin->CoinInitialize(coinValue, startPosition, endPosition, EFFECT_TIME,
+                             static_cast<float>(k) * COIN_INTERVAL);
         coin->m_OnFinishEffect.Add(engine::Ref<engine::Object>(this),
                                    [this](UiGetCoinEffect& arrived) { OnFinishCoin(arrived); });
         m_CoinEffectList.push_back(coin);

@@ -26,7 +26,8 @@ protected:
         engine::SharedRandom().Seed(7);
         auto field = m_Runtime.Templates().Load("prefabs/screens/UiGetCoinEffectField");
         ASSERT_TRUE(field) << field.ErrorMessage();
-        m_Field = engine::Instantiate(m_Runtime.GetScene(), *field.Value()).GetComponent<UiGetCoinEffectField>();
+        m_Field =
+            engine::Instantiate(m_Runtime.GetScene(), *field.Value()).GetComponent<UiGetCoinEffectField>();
         ASSERT_NE(m_Field, nullptr);
         m_Field->m_OnCoinVacuumed.Add([this](int value) {
             m_Arrived.push_back(value);
