@@ -6,6 +6,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenSystem.h"
@@ -162,7 +163,23 @@ void AnimationSetBool::Update() {
     m_WasInState = inState;
 }
 
+void WorldFillBar::KeepInView() {
+    engine::Transform& holder = GetTransform();
+    if (!m_HasRestPosition) {
+        m_RestPosition = holder.LocalPosition();
+        m_HasRestPosition = true;
+    }
+    holder.SetLocalPosition(m_RestPosition);
+    const engine::Camera* camera = engine::Camera::Main(GetScene());
+    if (camera == nullptr) return;
+    const engine::Vec3 at = holder.Position();
+    const float depth = at.z - camera->GetTransform().Position().z;
+    const float top = camera->ViewportToWorldPoint({0.5f, 1, depth}).y - m_TopMargin - m_Height * 0.5f;
+    if (at.y > top) holder.SetPosition({at.x, top, at.z});
+}
+
 void WorldFillBar::LateUpdate() {
+    KeepInView();
     if (!m_Source || !m_Bar) return;
     float fill = engine::Clamp01(m_Source->FillAmount());
     engine::Transform& bar = m_Bar->GetTransform();
@@ -191,7 +208,9 @@ void RegisterStageVisualComponents() {
     registry.Register<WorldFillBar>("WorldFillBar")
         .Field("m_Source", &WorldFillBar::m_Source)
         .Field("m_Bar", &WorldFillBar::m_Bar)
-        .Field("m_Width", &WorldFillBar::m_Width);
+        .Field("m_Width", &WorldFillBar::m_Width)
+        .Field("m_Height", &WorldFillBar::m_Height)
+        .Field("m_TopMargin", &WorldFillBar::m_TopMargin);
     registry.Register<UpDown>("UpDown").Field("wide", &UpDown::wide).Field("high", &UpDown::high);
 }
 

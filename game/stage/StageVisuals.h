@@ -118,8 +118,18 @@ public:
     engine::Ref<engine::Image> m_Source;
     engine::Ref<engine::GameObject> m_Bar;
     float m_Width = 1.8f;
+    // The bar's height and the room kept above it, world units: a boss placed near the top of
+    // its stage has its bar lowered just enough to stay in the main camera's view.
+    float m_Height = 0.2f;
+    float m_TopMargin = 0.1f;
 
     void LateUpdate() override;
+
+private:
+    void KeepInView();
+
+    engine::Vec3 m_RestPosition;  // local, as the template placed it
+    bool m_HasRestPosition = false;
 };
 
 }  // namespace keldra

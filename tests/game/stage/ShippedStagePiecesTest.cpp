@@ -1,7 +1,8 @@
 // The shipped stage pieces do what the game's rules say, as their content files make them: a
 // goal struck by a ball sounds and moves, the background changes colour per block of levels,
 // boss goals show their key, the pen cursor stays at the finger, every hazard catches the balls
-// that fly into its spikes, and the tutorial's hint is no wall.
+// that fly into its spikes, the tutorial's hint is no wall, and
+// a boss's health bar stays on screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "game/stage/PenAnimation.h"
 #include "game/stage/StageVisuals.h"
@@ -87,6 +89,31 @@ TEST_F(ShippedStagePiecesTest, BossAndSubBossGoalsShowTheirKeyOnBossLevels) {
             Scene().Destroy(object);
             Step();
         }
+    }
+}
+
+TEST_F(ShippedStagePiecesTest, EveryBossHealthBarStaysInsideTheScreen) {
+    // The main scene's camera: orthographic, 8 units up and down from the origin.
+    engine::GameObject& view = Scene().CreateObject("Main Camera");
+    view.SetTag("MainCamera");
+    view.GetTransform().SetPosition({0, 0, -10});
+    auto& camera = view.AddComponent<engine::Camera>();
+    camera.m_Orthographic = true;
+    camera.m_OrthographicSize = 8;
+    for (const char* name : {"stages/boss_001", "stages/boss_002", "stages/boss_003"}) {
+        SCOPED_TRACE(name);
+        StartRecord(6);
+        engine::GameObject& stage = Spawn(name);
+        Step();
+        int bars = 0;
+        for (WorldFillBar* bar : stage.GetComponentsInChildren<WorldFillBar>()) {
+            ++bars;
+            const float top = bar->GetTransform().Position().y + bar->m_Height * 0.5f;
+            EXPECT_LE(top, 8.0f - bar->m_TopMargin + 1e-3f);
+        }
+        EXPECT_EQ(bars, 1);
+        Scene().Destroy(stage);
+        Step();
     }
 }
 
