@@ -6,6 +6,8 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/GameManager.h"
+#include "game/GameStateManager.h"
 #include "game/core/AudioSystem.h"
 #include "game/core/Vibration.h"
 #include "game/player/PlayerComponents.h"
@@ -32,6 +34,8 @@ void RegisterCoreComponents() {
     registry.Register<AudioSourceController>("AudioSourceController");
     registry.Register<TovelVibe>("TovelVibe").Method("OnClick", &TovelVibe::OnClick);
     registry.Register<SlowManager>("SlowManager");
+    registry.Register<GameManager>("GameManager").Field("m_Background", &GameManager::m_Background);
+    registry.Register<GameStateManager>("GameStateManager");
 }
 
 // The advert interval is the last of the switches the player record fixes at start-up. The stage

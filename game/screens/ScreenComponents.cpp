@@ -6,7 +6,11 @@
 #include "game/screens/UiButtonSound.h"
 #include "game/screens/UiGetCoinEffect.h"
 #include "game/screens/UiGetCoinEffectField.h"
+#include "game/screens/UiHeader.h"
+#include "game/screens/UiHome.h"
+#include "game/screens/UiInGame.h"
 #include "game/screens/UiManager.h"
+#include "game/screens/UiResult.h"
 #include "game/screens/UiSystem.h"
 
 namespace keldra {
@@ -24,6 +28,12 @@ void RegisterScreenComponents() {
         .Field("m_UiObjectSetupList", &UiManager::m_UiObjectSetupList);
     registry.Register<AnimatorEventController>("AnimatorEventController")
         .Method("OnAnimationEvent", &AnimatorEventController::OnAnimationEvent);
+    registry.Register<UiHome>("UiHome").Method("OnSelectStartButton", &UiHome::OnSelectStartButton);
+    registry.Register<UiHeader>("UiHeader")
+        .Field("m_StageNumberText", &UiHeader::m_StageNumberText)
+        .Field("m_NextStageNumberText", &UiHeader::m_NextStageNumberText);
+    registry.Register<UiInGame>("UiInGame");
+    registry.Register<UiResult>("UiResult");
     registry.Register<UiGetCoinEffect>("UiGetCoinEffect")
         .Field("m_RectTransform", &UiGetCoinEffect::m_RectTransform);
     registry.Register<UiGetCoinEffectField>("UiGetCoinEffectField")

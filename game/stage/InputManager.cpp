@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasSystem.h"
 #include "game/stage/TouchManager.h"
 
@@ -120,9 +121,23 @@ void InputManager::LookForNewStroke(const engine::Input& input) {
 }
 
 bool InputManager::IsOnUi(engine::Vec2 position) {
-    if (s_IsHoldPressed == nullptr || !s_IsHoldPressed()) return false;
     auto* canvases = GetRuntime().GetSystem<engine::CanvasSystem>();
-    return canvases != nullptr && canvases->IsPointerOverUi(position);
+    if (canvases == nullptr) return false;
+    // A press on a button belongs to the button alone: a stroke begun by the same press would
+    // keep the game at drawing speed, pen shown, under the panel the button opens.
+    if (IsOnButton(*canvases, position)) return true;
+    if (s_IsHoldPressed == nullptr || !s_IsHoldPressed()) return false;
+    return canvases->IsPointerOverUi(position);
+}
+
+bool InputManager::IsOnButton(engine::CanvasSystem& canvases, engine::Vec2 position) {
+    for (engine::GameObject* hit : canvases.RaycastAll(position)) {
+        for (engine::Transform* part = &hit->GetTransform(); part != nullptr; part = part->Parent()) {
+            auto* button = part->GetGameObject().GetComponent<engine::Button>();
+            if (button != nullptr && button->IsInteractable()) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace keldra

@@ -1,7 +1,8 @@
 #pragma once
 // Follows one finger at a time and reports its stroke (start, one update per frame, end) in
-// screen pixels to the three callbacks the drawing manager registers. A touch that begins on
-// the UI while the spring's hold control is held is not a stroke: that finger is holding the
+// screen pixels to the three callbacks the drawing manager registers. A touch that begins on a
+// button that can be pressed is the button's and never a stroke; one that begins on other UI
+// while the spring's hold control is held is not a stroke either: that finger is holding the
 // spring. On a desktop the left mouse button draws as a finger does.
 #include <cstdint>
 #include <functional>
@@ -11,8 +12,9 @@
 #include "game/core/Singleton.h"
 
 namespace keldra::engine {
+class CanvasSystem;
 class Input;
-}
+}  // namespace keldra::engine
 
 namespace keldra {
 
@@ -33,7 +35,8 @@ public:
     engine::Vec2 GetInputPosition() const { return m_CurrentPosition; }
     engine::Vec2 GetInputStartPosition() const { return m_InputStartPosition; }
 
-    // True when the point is over a UI element while the hold control is held.
+    // True when the point is over a button that can be pressed, or over any UI element while
+    // the hold control is held.
     bool IsOnUi(engine::Vec2 position);
 
 protected:
@@ -42,6 +45,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    static bool IsOnButton(engine::CanvasSystem& canvases, engine::Vec2 position);
     const engine::Input* FindInput();
     void UpdateInputInfo(const engine::Input& input);
     void FollowStroke(const engine::Input& input);

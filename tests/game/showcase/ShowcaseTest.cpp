@@ -26,7 +26,7 @@ protected:
         ASSERT_TRUE(frame) << frame.ErrorMessage();
         m_Input = frame->input;
         m_Audio = frame->audio;
-        ASSERT_TRUE(m_Runtime.LoadScene("Main"));
+        ASSERT_TRUE(m_Runtime.LoadScene("Showcase"));
     }
 
     engine::Runtime m_Runtime;

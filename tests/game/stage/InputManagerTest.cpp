@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiComponents.h"
 #include "game/stage/InputManager.h"
@@ -42,7 +43,7 @@ protected:
     }
 
     // A canvas with one button-sized image; the UI hit test finds it at its screen rect.
-    void AddUiImage(Vec2 canvasCentre, Vec2 size) {
+    engine::GameObject& AddUiImage(Vec2 canvasCentre, Vec2 size) {
         engine::GameObject& canvasObject = GetScene().CreateObject("Canvas");
         canvasObject.AddComponent<engine::Canvas>();
         engine::GameObject& button = GetScene().CreateObject("Button", &canvasObject.GetTransform());
@@ -51,6 +52,7 @@ protected:
         rect.SetAnchoredPosition(canvasCentre);
         rect.SetSizeDelta(size);
         button.AddComponent<engine::Image>();
+        return button;
     }
 
     StrokeLog m_Log;
@@ -139,6 +141,34 @@ TEST_F(InputManagerTest, ATouchOnUiIsNoStrokeOnlyWhileTheHoldControlIsHeld) {
         Step();
         EXPECT_EQ(!m_Log.entries.empty(), row.strokes)
             << "on UI " << row.onUi << ", hold " << row.holdPressed;
+    }
+}
+
+// The shop, restart, skip and garden buttons: their press must not also start a stroke, or the
+// panel they open finds the game at drawing speed with the pen up.
+TEST_F(InputManagerTest, APressOnAButtonIsNeverAStrokeUnlessTheButtonIsOff) {
+    struct Row {
+        bool interactable;
+        bool holdPressed;
+        bool strokes;
+    };
+    const Row rows[] = {{true, false, false}, {true, true, false}, {false, false, true}};
+    engine::GameObject& buttonObject = AddUiImage({100, 100}, {200, 200});
+    // The press lands on the button's label, a child of the button.
+    engine::GameObject& label = GetScene().CreateObject("Label", &buttonObject.GetTransform());
+    auto& labelRect = label.AddComponent<engine::RectTransform>();
+    labelRect.SetAnchors({0, 0}, {1, 1});
+    label.AddComponent<engine::Image>();
+    auto& button = buttonObject.AddComponent<engine::Button>();
+    for (const Row& row : rows) {
+        m_Log.entries.clear();
+        button.SetInteractable(row.interactable);
+        s_HoldPressed = row.holdPressed;
+        TouchDown({100, 100});
+        TouchUp({100, 100});
+        Step();
+        EXPECT_EQ(!m_Log.entries.empty(), row.strokes)
+            << "interactable " << row.interactable << ", hold " << row.holdPressed;
     }
 }
 
