@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "game/core/AudioSystem.h"
 #include "game/GameStateManager.h"
+#include "game/core/AudioSystem.h"
 #include "game/core/Vibration.h"
 #include "game/player/MissionManager.h"
 #include "game/player/SkinManager.h"
@@ -22,7 +22,8 @@ void GameManager::Start() {
     StartServices();
     SkinManager& skins = *SkinManager::GetInstance();
     skins.SetBackground(m_Background);
-    skins.SetSkin(E_SKIN_TYPE::THEME, UserDataManager::GetInstance()->GetSelectedSkinIndex(E_SKIN_TYPE::THEME));
+    skins.SetSkin(E_SKIN_TYPE::THEME,
+                  UserDataManager::GetInstance()->GetSelectedSkinIndex(E_SKIN_TYPE::THEME));
     // The registry must exist before the screens register into it, and the state machine looks
     // the screens up.
     UiSystem::GetInstance()->UiInitialize();
@@ -47,8 +48,10 @@ void GameManager::AttachManagers() {
     host.AddComponent<UiSystem>();
     host.AddComponent<GameStateManager>();
     if (AssetManager* assets = AssetManager::GetInstance()) {
-        if (assets->GetSkinListSetup()) SkinManager::GetInstance()->SetSkinListSetup(assets->GetSkinListSetup());
-        if (assets->GetMissionSetup()) MissionManager::GetInstance()->MissionInitialize(*assets->GetMissionSetup());
+        if (assets->GetSkinListSetup())
+            SkinManager::GetInstance()->SetSkinListSetup(assets->GetSkinListSetup());
+        if (assets->GetMissionSetup())
+            MissionManager::GetInstance()->MissionInitialize(*assets->GetMissionSetup());
     }
 }
 

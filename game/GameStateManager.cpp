@@ -84,7 +84,8 @@ void GameStateManager::SubscribeEvents() {
         stages->m_OnGoalStage.Add(this, [this] { ClearGameStage(); });
         stages->m_OnChangeStage.Add(this, [this] { OnChangeStage(); });
     }
-    if (UiHome* home = FindScreen<UiHome>()) home->m_OnStart.Add(this, [this](bool isRestart) { StartGame(isRestart); });
+    if (UiHome* home = FindScreen<UiHome>())
+        home->m_OnStart.Add(this, [this](bool isRestart) { StartGame(isRestart); });
     if (UiInGame* inGame = FindScreen<UiInGame>()) {
         inGame->m_OnSelectRestart.Add(this, [this] { Restart(); });
         inGame->m_OnSelectSkip.Add(this, [this] { SkipLevel(); });
@@ -130,9 +131,9 @@ void GameStateManager::Restart() {
     if (StageManager* stages = StageManager::GetInstance()) stages->InitializeStage(CalcCurrentStageIndex());
     // A second press before the fresh attempt starts waits for its own delay, not for two.
     m_RestartTimer.Cancel();
-    m_RestartTimer = GetRuntime().Timers().Start(engine::Ref<engine::Object>(this), RESTART_DELAY,
-                                                 engine::TimeKind::SCALED,
-                                                 [this] { StartGameAfterInterstitial(true); });
+    m_RestartTimer =
+        GetRuntime().Timers().Start(engine::Ref<engine::Object>(this), RESTART_DELAY,
+                                    engine::TimeKind::SCALED, [this] { StartGameAfterInterstitial(true); });
 }
 
 void GameStateManager::SkipLevel() {
@@ -145,7 +146,8 @@ void GameStateManager::SkipLevel() {
 }
 
 void GameStateManager::RequestStageChange() {
-    if (StageManager* stages = StageManager::GetInstance()) stages->RequestStageChange(CalcCurrentStageIndex());
+    if (StageManager* stages = StageManager::GetInstance())
+        stages->RequestStageChange(CalcCurrentStageIndex());
     if (UiHeader* header = m_UiHeader.Get()) header->RequestStageChange(CurrentLevel());
 }
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -87,13 +88,14 @@ void FileNotificationService::Save() const {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << json.dump(2) << '\n';
         if (!out) {
-            LogWarning(m_File.string(), ": could not write the notification schedule");
+            if (!std::exchange(m_ReportedWriteError, true))
+                LogWarning(m_File.string(), ": could not write the notification schedule");
             return;
         }
     }
     std::error_code error;
     std::filesystem::rename(temporary, m_File, error);
-    if (error)
+    if (error && !std::exchange(m_ReportedWriteError, true))
         LogWarning(m_File.string(), ": could not write the notification schedule (", error.message(), ")");
 }
 

@@ -80,6 +80,8 @@ private:
     std::filesystem::path m_File;
     std::vector<NotificationChannel> m_Channels;
     std::vector<LocalNotification> m_Notifications;
+    // A folder that cannot be written now will not be next time either: one line says so.
+    mutable bool m_ReportedWriteError = false;
 };
 
 class SimulatedAdMediation;

@@ -12,7 +12,8 @@ namespace keldra {
 namespace {
 std::string StageLabel(int num) {
     AssetManager* assets = AssetManager::GetInstance();
-    return assets != nullptr ? assets->GetStageTex(num) : std::string(UiHeader::STAGE_TITLE) + std::to_string(num);
+    return assets != nullptr ? assets->GetStageTex(num)
+                             : std::string(UiHeader::STAGE_TITLE) + std::to_string(num);
 }
 
 void SetLabel(engine::Text* label, const std::string& text) {
@@ -41,11 +42,13 @@ void UiHeader::RequestStageChange(int num) {
 void UiHeader::UiUpdate() {
     if (m_Timer <= 0) return;
     m_Timer -= GetTime().DeltaTime();
-    const float t = std::clamp((Definition::STAGE_CHANGE_TIME - m_Timer) / Definition::STAGE_CHANGE_TIME, 0.0f, 1.0f);
+    const float t =
+        std::clamp((Definition::STAGE_CHANGE_TIME - m_Timer) / Definition::STAGE_CHANGE_TIME, 0.0f, 1.0f);
     SetAncherdPositionX(m_StageNumberText.Get(), -SLIDE_DISTANCE * t);
     SetAncherdPositionX(m_NextStageNumberText.Get(), SLIDE_DISTANCE * (1 - t));
     if (m_Timer > 0) return;
-    if (m_StageNumberText && m_NextStageNumberText) m_StageNumberText->SetText(m_NextStageNumberText->GetText());
+    if (m_StageNumberText && m_NextStageNumberText)
+        m_StageNumberText->SetText(m_NextStageNumberText->GetText());
     SetAncherdPositionX(m_StageNumberText.Get(), 0);
     SetAncherdPositionX(m_NextStageNumberText.Get(), SLIDE_DISTANCE);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,26 @@ TEST(ProgramTest, HeadlessRunQuitsOnSigtermAndSigintAndSavesTheStore) {
         EXPECT_EQ(end.exitCode, 0) << end.err;
         EXPECT_TRUE(HasSavedKey(folder / "data", LOGIN_KEY)) << "the store was not flushed at the quit";
     }
+}
+
+// A first launch: nobody touches anything and level 1 starts by itself, which the analytics log
+// of the data folder records.
+TEST(ProgramTest, AFirstLaunchStartsLevelOneBySelfAndLogsItsStart) {
+    TempFolder folder;
+    const std::filesystem::path data = folder / "data";
+    ProgramEnd end = ProgramRun(PROGRAM, {"--headless", "--frames", "600", "--data-dir", data.string()},
+                                {{"SDL_AUDIODRIVER", "dummy"}}, folder.Path())
+                         .Wait(GENEROUS);
+    ASSERT_EQ(end.exitCode, 0) << end.err;
+    EXPECT_NE(end.out.find("headless run of scene Main"), std::string::npos) << end.out;
+    const std::string analytics = ReadBytes(data / "analytics.jsonl");
+    std::istringstream lines(analytics);
+    bool started = false;
+    for (std::string line; std::getline(lines, line);) {
+        started = started || (line.find(R"("name1":"Level","name2":"001")") != std::string::npos &&
+                              line.find(R"("status":"start")") != std::string::npos);
+    }
+    EXPECT_TRUE(started) << analytics;
 }
 
 TEST(ProgramTest, WindowQuitsOnSigtermAndSigintAndSavesTheStore) {
@@ -203,8 +224,9 @@ TEST(ProgramTest, BadAdvertOrDeploymentSettingsStopTheProgramNamingTheSetting) {
 }
 
 // A data folder that cannot be made (here a file stands where a folder should be; the same path
-// is taken for a read-only disk) must not stop the game: it plays from memory and says so once.
-TEST(ProgramTest, DataFolderThatCannotBeMadeStartsFromMemoryWithOneWarning) {
+// is taken for a read-only disk) must not stop the game: it plays from memory and says so once
+// for each file it cannot write (the save, the reminder schedule, the analytics log).
+TEST(ProgramTest, DataFolderThatCannotBeMadeStartsFromMemoryWithOneWarningPerFile) {
     TempFolder run;
     run.Write("not-a-folder", "");
     const std::string data = (run / "not-a-folder" / "data").string();
@@ -212,10 +234,15 @@ TEST(ProgramTest, DataFolderThatCannotBeMadeStartsFromMemoryWithOneWarning) {
                                 {{"SDL_AUDIODRIVER", "dummy"}}, run.Path())
                          .Wait(GENEROUS);
     EXPECT_EQ(end.exitCode, 0) << end.err;
-    EXPECT_EQ(std::count(end.err.begin(), end.err.end(), '\n'), 1) << end.err;
-    EXPECT_NE(end.err.find(data), std::string::npos) << end.err;
-    EXPECT_NE(end.err.find("will not be saved"), std::string::npos) << end.err;
-    EXPECT_NE(end.err.find("does not exist and cannot be made"), std::string::npos) << end.err;
+    std::vector<std::string> warnings;
+    std::istringstream lines(end.err);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("warning: ", 0) == 0) warnings.push_back(line);
+    }
+    ASSERT_EQ(warnings.size(), 3u) << end.err;
+    for (const std::string& warning : warnings) EXPECT_NE(warning.find(data), std::string::npos) << warning;
+    EXPECT_NE(warnings[0].find("will not be saved"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("does not exist and cannot be made"), std::string::npos) << warnings[0];
     EXPECT_EQ(end.err.find("damaged"), std::string::npos) << end.err;
 }
 

@@ -43,10 +43,10 @@ TEST_F(GameManagerTest, StartUpAttachesTheManagersInOrderAndOpensTheFirstLevelAt
     GameManager* entry = m_Runtime->GetScene().FindObjectOfType<GameManager>();
     ASSERT_NE(entry, nullptr);
     const std::vector<std::type_index> attached = {
-        typeid(GameManager),     typeid(SkinManager),  typeid(UserDataManager),  typeid(AnalyticsManager),
-        typeid(AdManager),       typeid(MissionManager), typeid(UiSystem),       typeid(GameStateManager),
-        typeid(InputManager),    typeid(BallManager),  typeid(WallManager),      typeid(StageManager),
-        typeid(TutorialManager), typeid(DrawManager),  typeid(SlowManager)};
+        typeid(GameManager),     typeid(SkinManager),    typeid(UserDataManager), typeid(AnalyticsManager),
+        typeid(AdManager),       typeid(MissionManager), typeid(UiSystem),        typeid(GameStateManager),
+        typeid(InputManager),    typeid(BallManager),    typeid(WallManager),     typeid(StageManager),
+        typeid(TutorialManager), typeid(DrawManager),    typeid(SlowManager)};
     EXPECT_TRUE(ComponentTypes(entry->GetGameObject()) == attached) << "attached in start-up order";
     EXPECT_EQ(m_Runtime->GetTime().TargetFrameRate(), 60);
 

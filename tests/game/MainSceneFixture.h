@@ -69,11 +69,16 @@ public:
 
 private:
     static std::vector<bool> StageSwitches() {
-        return {StageManagerSwitches::manyBallIs, StageManagerSwitches::holdGame,
-                StageManagerSwitches::coinIs,     StageManagerSwitches::tutorialDrawable,
-                StageManagerSwitches::stageColorVariation, StageManagerSwitches::ballLimit,
-                StageManagerSwitches::smallBall,  StageManagerSwitches::goalOnce,
-                StageManagerSwitches::keyIs,      StageManagerSwitches::goalColorChange,
+        return {StageManagerSwitches::manyBallIs,
+                StageManagerSwitches::holdGame,
+                StageManagerSwitches::coinIs,
+                StageManagerSwitches::tutorialDrawable,
+                StageManagerSwitches::stageColorVariation,
+                StageManagerSwitches::ballLimit,
+                StageManagerSwitches::smallBall,
+                StageManagerSwitches::goalOnce,
+                StageManagerSwitches::keyIs,
+                StageManagerSwitches::goalColorChange,
                 StageManagerSwitches::ballHideInGoal};
     }
     std::vector<bool> m_Stage;
