@@ -12,6 +12,7 @@
 #include "engine/platform/PhoneServices.h"
 #include "engine/render/OffscreenDisplay.h"
 #include "engine/store/DataFolder.h"
+#include "engine/store/RuntimeSettings.h"
 #include "engine/store/SettingsStore.h"
 #include "game/GameComponents.h"
 #include "game/GameFrame.h"
@@ -40,8 +41,8 @@ void BM_MainSceneStartUpToFirstFrame(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove_all(data);
         auto runtime = std::make_unique<engine::Runtime>(engine::RuntimeOptions{contentRoot.Value()});
-        runtime->SetSettings(
-            engine::SettingsStore::OpenFileOrInMemory(data / std::string(engine::SETTINGS_FILE_NAME)));
+        engine::SetSettings(*runtime, engine::SettingsStore::OpenFileOrInMemory(
+                                          data / std::string(engine::SETTINGS_FILE_NAME)));
         engine::PhoneServices::Get().UseDesktopServices(data);
         GameFrameSetup setup;
         setup.display = display.Value().get();

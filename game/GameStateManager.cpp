@@ -9,6 +9,7 @@
 #include "game/core/Vibration.h"
 #include "game/player/MissionManager.h"
 #include "game/player/UserDataManager.h"
+#include "game/screens/UiGetCoinEffectField.h"
 #include "game/screens/UiHeader.h"
 #include "game/screens/UiHome.h"
 #include "game/screens/UiInGame.h"
@@ -64,7 +65,7 @@ void GameStateManager::GameStateInitialize() {
     if (UiResult* result = m_UiResult.Get()) result->m_OnFinishResult.Add(this, [this] { OnFinishResult(); });
     if (StageManager* stages = StageManager::GetInstance()) stages->InitializeStage(CalcCurrentStageIndex());
     if (DrawManager* draw = DrawManager::GetInstance()) draw->DrawInitialize();
-    Transition(UiSystem::Types<UiHome, UiHeader>(), {});
+    Transition(UiSystem::Types<UiHome, UiHeader, UiGetCoinEffectField>(), {});
 }
 
 void GameStateManager::AttachStageManagers() {

@@ -13,6 +13,8 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Runtime.h"
+#include "engine/store/RuntimeSettings.h"
+#include "engine/store/SettingsStore.h"
 #include "game/GameComponents.h"
 #include "game/GameFrame.h"
 #include "game/GameStateManager.h"
@@ -106,7 +108,7 @@ protected:
     // Loads "Main" with the record at `level` (a fresh player at 1) and runs its first frame,
     // where start-up happens.
     void Boot(int32_t level = 1) {
-        if (level > 1) m_Runtime->Settings().SetInt(UserDataManager::CURRENT_STAGE_KEY, level);
+        if (level > 1) engine::SettingsOf(*m_Runtime).SetInt(UserDataManager::CURRENT_STAGE_KEY, level);
         ASSERT_TRUE(m_Runtime->LoadScene("Main"));
         Frame();
     }
