@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/screens/UiAdProgress.h"
 #include "game/screens/UiGetCoinEffectField.h"
 #include "game/screens/UiManager.h"
 #include "game/screens/UiSystem.h"
@@ -24,6 +25,10 @@ void ScreenBench::Start() {
         field->m_OnCoinVacuumed.Add(engine::Ref<engine::Object>(this),
                                     [this](int value) { OnCoinVacuumed(value); });
     m_NextFlight = GetTime().RealTime() + m_CoinDelay;
+    if (auto* progress = uiSystem->GetUiObject<UiAdProgress>()) {
+        if (m_AdProgress == "loading") progress->StartProgress();
+        if (m_AdProgress == "message") progress->DispMessage();
+    }
 }
 
 void ScreenBench::Update() {

@@ -27,6 +27,8 @@ public:
     int m_CoinValue = 35;
     float m_CoinInterval = 0;
     float m_CoinDelay = 0.3f;
+    // The advert overlay's state to show: "" (hidden), "loading" or "message".
+    std::string m_AdProgress;
 
     void Start() override;
     void Update() override;

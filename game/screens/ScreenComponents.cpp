@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "game/screens/AnimatorEventController.h"
 #include "game/screens/ScreenBench.h"
+#include "game/screens/UiAdProgress.h"
 #include "game/screens/UiButtonSound.h"
 #include "game/screens/UiGetCoinEffect.h"
 #include "game/screens/UiGetCoinEffectField.h"
@@ -38,6 +39,9 @@ void RegisterScreenComponents() {
         .Field("m_RectTransform", &UiGetCoinEffect::m_RectTransform);
     registry.Register<UiGetCoinEffectField>("UiGetCoinEffectField")
         .Field("m_CoinEffectTemplate", &UiGetCoinEffectField::m_CoinEffectTemplate);
+    registry.Register<UiAdProgress>("UiAdProgress")
+        .Field("m_LoadingDisp", &UiAdProgress::m_LoadingDisp)
+        .Field("m_Message", &UiAdProgress::m_Message);
     registry.Register<UiButtonSound>("UiButtonSound").Field("m_Sound", &UiButtonSound::m_Sound);
     registry.Register<ScreenBench>("ScreenBench")
         .Field("m_ActivateScreens", &ScreenBench::m_ActivateScreens)
@@ -46,7 +50,8 @@ void RegisterScreenComponents() {
         .Field("m_CoinCounter", &ScreenBench::m_CoinCounter)
         .Field("m_CoinValue", &ScreenBench::m_CoinValue)
         .Field("m_CoinInterval", &ScreenBench::m_CoinInterval)
-        .Field("m_CoinDelay", &ScreenBench::m_CoinDelay);
+        .Field("m_CoinDelay", &ScreenBench::m_CoinDelay)
+        .Field("m_AdProgress", &ScreenBench::m_AdProgress);
 }
 
 }  // namespace keldra

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Template.h"
 #include "engine/platform/Random.h"
 #include "game/GameComponents.h"
 #include "game/screens/UiGetCoinEffectField.h"
