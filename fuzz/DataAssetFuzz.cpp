@@ -14,7 +14,7 @@ namespace {
 
 template <class Asset>
 void ReadAs(const keldra::engine::JsonDocument& document, const keldra::engine::AssetSource& source) {
-    auto asset = Asset::ParseAsset(document.Raw(), source);
+    auto asset = Asset::ParseAsset(document.Root(), source);
     if (!asset) keldra::fuzz::RequireCleanError(asset.ErrorMessage(), source.file);
 }
 

@@ -98,10 +98,10 @@ struct AssetSource {
     }
 };
 
-// A data asset type T reads itself from JSON with
-//   static Result<T> ParseAsset(const nlohmann::json& json, const AssetSource& source);
+// A data asset type T reads itself from its file's root value with
+//   static Result<T> ParseAsset(const JsonValue& json, const AssetSource& source);
 template <class T>
-concept DataAsset = requires(const nlohmann::json& json, const AssetSource& source) {
+concept DataAsset = requires(const JsonValue& json, const AssetSource& source) {
     { T::ParseAsset(json, source) } -> std::same_as<Result<T>>;
 };
 
@@ -130,7 +130,7 @@ public:
         size_t slash = name.rfind('/');
         AssetSource source{std::string(slash == std::string_view::npos ? name : name.substr(slash + 1)),
                            "content/" + std::string(name) + ".json", this};
-        auto parsed = T::ParseAsset(json->Raw(), source);
+        auto parsed = T::ParseAsset(json->Root(), source);
         if (!parsed) return parsed.GetError();
         auto asset = std::make_shared<const T>(std::move(parsed.Value()));
         m_Assets.emplace(std::move(key), asset);

@@ -1,30 +1,25 @@
 #include "game/core/AudioSystem.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Scene.h"
 
 namespace keldra {
 
-engine::Result<AudioBank> AudioBank::ParseAsset(const nlohmann::json& json,
+engine::Result<AudioBank> AudioBank::ParseAsset(const engine::JsonValue& json,
                                                 const engine::AssetSource& source) {
-    auto fail = [&](const std::string& what) { return engine::Error{source.file + ": " + what}; };
-    if (!json.is_object()) return fail("expected an object with m_AudioClip, m_Volume and m_Pitch");
+    if (engine::Status status = json.ExpectObject("an object with m_AudioClip, m_Volume and m_Pitch");
+        !status)
+        return status.GetError();
     AudioBank bank;
     bank.m_Name = source.name;
-    for (const auto& [key, value] : json.items()) {
-        if (key == "m_AudioClip") {
-            if (!value.is_string()) return fail("m_AudioClip: expected the path of a sound file");
-            bank.m_AudioClip = value.get<std::string>();
-        } else if (key == "m_Volume" || key == "m_Pitch") {
-            if (!value.is_number()) return fail(key + ": expected a number");
-            (key == "m_Volume" ? bank.m_Volume : bank.m_Pitch) = value.get<float>();
-        } else {
-            return fail("unknown field '" + key + "'");
-        }
+    auto clip = json.Required("m_AudioClip");
+    if (!clip) return clip.GetError();
+    for (engine::Status status :
+         {json.CheckKeys({"m_AudioClip", "m_Volume", "m_Pitch"}), json.Read("m_AudioClip", bank.m_AudioClip),
+          json.Read("m_Volume", bank.m_Volume), json.Read("m_Pitch", bank.m_Pitch)}) {
+        if (!status) return status.GetError();
     }
-    if (bank.m_AudioClip.empty()) return fail("m_AudioClip: missing field");
+    if (bank.m_AudioClip.empty()) return clip->Fail("expected the path of a sound file");
     return bank;
 }
 

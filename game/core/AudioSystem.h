@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Template.h"
 #include "game/core/Singleton.h"
@@ -43,7 +41,7 @@ struct AudioBank {
     float m_Volume = 1;       // the clip plays at half of this
     float m_Pitch = 1;
 
-    static engine::Result<AudioBank> ParseAsset(const nlohmann::json& json,
+    static engine::Result<AudioBank> ParseAsset(const engine::JsonValue& json,
                                                 const engine::AssetSource& source);
     // Plays on a new object under `parent`; the object goes when the clip ends.
     void Play(engine::GameObject& parent) const;

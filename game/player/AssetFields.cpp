@@ -3,8 +3,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Json.h"
 
 namespace keldra {
@@ -21,11 +19,6 @@ engine::Result<engine::JsonDocument> ReadAssetJson(const std::filesystem::path& 
     std::ostringstream text;
     text << stream.rdbuf();
     return engine::ParseJson(text.str(), label, MAX_ASSET_FILE_BYTES);
-}
-
-engine::Result<AssetObject> AssetObject::Open(const nlohmann::json& json, std::string file,
-                                              std::string location) {
-    return Open(engine::JsonValue(json, std::move(file), std::move(location)));
 }
 
 engine::Result<AssetObject> AssetObject::Open(const engine::JsonValue& json) {

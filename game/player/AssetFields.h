@@ -25,9 +25,7 @@ engine::Result<engine::JsonDocument> ReadAssetJson(const std::filesystem::path& 
 // rejects whatever was not read (a misspelt field is an error, never silently ignored).
 class AssetObject {
 public:
-    // Fails when `json` is not an object. `location` is "" for the file's root object.
-    static engine::Result<AssetObject> Open(const nlohmann::json& json, std::string file,
-                                            std::string location);
+    // Fails when `json` is not an object.
     static engine::Result<AssetObject> Open(const engine::JsonValue& json);
 
     // A field that must be present.

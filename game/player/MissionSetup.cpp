@@ -15,8 +15,8 @@ engine::Status ReadCount(AssetObject& object, std::string_view name, int32_t& ou
 
 }  // namespace
 
-engine::Result<MissionSetup> ParseMissionSetup(const nlohmann::json& json, const std::string& file) {
-    auto object = AssetObject::Open(json, file, "");
+engine::Result<MissionSetup> ParseMissionSetup(const engine::JsonValue& json) {
+    auto object = AssetObject::Open(json);
     if (!object) return object.GetError();
     MissionSetup setup;
     for (auto [name, field] : {std::pair{"m_LevelClearMax", &MissionSetup::m_LevelClearMax},
@@ -35,12 +35,12 @@ engine::Result<MissionSetup> ParseMissionSetup(const nlohmann::json& json, const
 engine::Result<MissionSetup> LoadMissionSetup(const std::filesystem::path& file) {
     auto json = ReadAssetJson(file);
     if (!json) return json.GetError();
-    return ParseMissionSetup(json->Raw(), file.generic_string());
+    return ParseMissionSetup(json->Root());
 }
 
-engine::Result<MissionSetup> MissionSetup::ParseAsset(const nlohmann::json& json,
-                                                      const engine::AssetSource& source) {
-    return ParseMissionSetup(json, source.file);
+engine::Result<MissionSetup> MissionSetup::ParseAsset(const engine::JsonValue& json,
+                                                      const engine::AssetSource&) {
+    return ParseMissionSetup(json);
 }
 
 }  // namespace keldra

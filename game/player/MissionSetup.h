@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Result.h"
 #include "engine/core/Template.h"
 
@@ -25,13 +23,13 @@ struct MissionSetup {
     bool operator==(const MissionSetup&) const = default;
 
     // As a data asset named by content fields (see engine/core/Template.h).
-    static engine::Result<MissionSetup> ParseAsset(const nlohmann::json& json,
+    static engine::Result<MissionSetup> ParseAsset(const engine::JsonValue& json,
                                                    const engine::AssetSource& source);
 };
 
 // Unknown fields, values that are not whole numbers and negative values are errors naming the
 // file and the field. `file` only labels the errors.
-engine::Result<MissionSetup> ParseMissionSetup(const nlohmann::json& json, const std::string& file);
+engine::Result<MissionSetup> ParseMissionSetup(const engine::JsonValue& json);
 engine::Result<MissionSetup> LoadMissionSetup(const std::filesystem::path& file);
 
 }  // namespace keldra

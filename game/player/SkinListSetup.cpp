@@ -78,8 +78,8 @@ engine::Status CheckPrices(const AssetObject& root, const SkinListSetup& setup) 
 
 }  // namespace
 
-engine::Result<SkinListSetup> ParseSkinListSetup(const nlohmann::json& json, const std::string& file) {
-    auto root = AssetObject::Open(json, file, "");
+engine::Result<SkinListSetup> ParseSkinListSetup(const engine::JsonValue& json) {
+    auto root = AssetObject::Open(json);
     if (!root) return root.GetError();
     SkinListSetup setup;
     for (engine::Status status :
@@ -98,12 +98,12 @@ engine::Result<SkinListSetup> ParseSkinListSetup(const nlohmann::json& json, con
 engine::Result<SkinListSetup> LoadSkinListSetup(const std::filesystem::path& file) {
     auto json = ReadAssetJson(file);
     if (!json) return json.GetError();
-    return ParseSkinListSetup(json->Raw(), file.generic_string());
+    return ParseSkinListSetup(json->Root());
 }
 
-engine::Result<SkinListSetup> SkinListSetup::ParseAsset(const nlohmann::json& json,
-                                                        const engine::AssetSource& source) {
-    return ParseSkinListSetup(json, source.file);
+engine::Result<SkinListSetup> SkinListSetup::ParseAsset(const engine::JsonValue& json,
+                                                        const engine::AssetSource&) {
+    return ParseSkinListSetup(json);
 }
 
 }  // namespace keldra

@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Result.h"
 #include "engine/core/Template.h"
 #include "game/player/SkinSetup.h"
@@ -42,7 +40,7 @@ struct SkinListSetup {
     int32_t GetSkinPrice(int32_t numHave) const { return m_SkinPriceList[static_cast<size_t>(numHave)]; }
 
     // As a data asset named by content fields (see engine/core/Template.h).
-    static engine::Result<SkinListSetup> ParseAsset(const nlohmann::json& json,
+    static engine::Result<SkinListSetup> ParseAsset(const engine::JsonValue& json,
                                                     const engine::AssetSource& source);
 };
 
@@ -50,7 +48,7 @@ struct SkinListSetup {
 // field types, the file must give each kind at least one skin, present indices that name ball
 // skins, and prices that are not negative, at least as many as the longest skin list has skins.
 // `file` only labels the errors.
-engine::Result<SkinListSetup> ParseSkinListSetup(const nlohmann::json& json, const std::string& file);
+engine::Result<SkinListSetup> ParseSkinListSetup(const engine::JsonValue& json);
 engine::Result<SkinListSetup> LoadSkinListSetup(const std::filesystem::path& file);
 
 }  // namespace keldra

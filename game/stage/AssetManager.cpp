@@ -1,18 +1,16 @@
 #include "game/stage/AssetManager.h"
 
-#include <nlohmann/json.hpp>
-
 namespace keldra {
 
-engine::Result<StageListSetup> StageListSetup::ParseAsset(const nlohmann::json& json,
+engine::Result<StageListSetup> StageListSetup::ParseAsset(const engine::JsonValue& json,
                                                           const engine::AssetSource& source) {
-    if (!json.is_object()) return engine::Error{source.file + ": expected an object with \"m_StageList\""};
+    if (engine::Status status = json.ExpectObject("an object with \"m_StageList\""); !status)
+        return status.GetError();
+    if (engine::Status known = json.CheckKeys({"m_StageList"}); !known) return known.GetError();
     StageListSetup setup;
-    for (const auto& [key, value] : json.items()) {
-        if (key != "m_StageList") return engine::Error{source.file + ": unknown field '" + key + "'"};
-        engine::ParseContext context = source.Field(key);
-        auto stages = engine::FieldCodec<std::vector<engine::TemplatePtr>>::Parse(
-            engine::JsonValue(value, context.file, context.location), context);
+    if (auto list = json.Find("m_StageList")) {
+        engine::ParseContext context = source.Field("m_StageList");
+        auto stages = engine::FieldCodec<std::vector<engine::TemplatePtr>>::Parse(*list, context);
         if (!stages) return stages.GetError();
         setup.m_StageList = stages.Value()(engine::InstanceContext{});
     }

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Template.h"
 #include "game/core/Singleton.h"
 #include "game/player/MissionSetup.h"
@@ -20,7 +18,7 @@ namespace keldra {
 struct StageListSetup {
     std::vector<engine::TemplatePtr> m_StageList;
 
-    static engine::Result<StageListSetup> ParseAsset(const nlohmann::json& json,
+    static engine::Result<StageListSetup> ParseAsset(const engine::JsonValue& json,
                                                      const engine::AssetSource& source);
 };
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptInputSource.h"
@@ -18,18 +16,51 @@ namespace {
 constexpr int MAX_FRAME = 60 * 600;
 constexpr size_t MAX_ENTRIES = 256;
 
-engine::Status ReadFrame(const nlohmann::json& value, const std::string& where, int& out) {
-    if (!value.is_number_integer() || value.get<int64_t>() < 0 || value.get<int64_t>() > MAX_FRAME)
-        return engine::Error{where + ": expected a frame number 0.." + std::to_string(MAX_FRAME)};
-    out = value.get<int>();
+engine::Status ReadFrame(const engine::JsonValue& value, int& out) {
+    auto frame = value.WholeNumber64();
+    if (!frame || frame.Value() < 0 || frame.Value() > MAX_FRAME)
+        return value.Fail("expected a frame number 0.." + std::to_string(MAX_FRAME));
+    out = static_cast<int>(frame.Value());
     return {};
 }
 
-engine::Status ReadPoint(const nlohmann::json& value, const std::string& where, engine::Vec2& out) {
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
-        return engine::Error{where + ": expected a world point [x, y]"};
-    out = {value[0].get<float>(), value[1].get<float>()};
+engine::Status ReadPoint(const engine::JsonValue& value, engine::Vec2& out) {
+    if (!value.IsList() || value.Size() != 2 || !value.At(0).IsNumber() || !value.At(1).IsNumber())
+        return value.Fail("expected a world point [x, y]");
+    auto x = value.At(0).Float();
+    if (!x) return x.GetError();
+    auto y = value.At(1).Float();
+    if (!y) return y.GetError();
+    out = {x.Value(), y.Value()};
     return {};
+}
+
+engine::Result<StageSolution::Stroke> ReadStroke(const engine::JsonValue& entry) {
+    if (engine::Status status = entry.ExpectObject(); !status) return status.GetError();
+    if (engine::Status known = entry.CheckKeys({"frame", "frames", "from", "to"}, "key"); !known)
+        return known.GetError();
+    if (!entry.Has("frame") || !entry.Has("from") || !entry.Has("to"))
+        return entry.Fail("needs \"frame\", \"from\" and \"to\"");
+    StageSolution::Stroke stroke;
+    for (const auto& [key, value] : entry.Members()) {
+        engine::Status status = key == "from" ? ReadPoint(value, stroke.from)
+                                : key == "to"
+                                    ? ReadPoint(value, stroke.to)
+                                    : ReadFrame(value, key == "frame" ? stroke.frame : stroke.frames);
+        if (!status) return status.GetError();
+    }
+    if (stroke.frames < 1) return entry.Find("frames")->Fail("a stroke takes at least one frame");
+    return stroke;
+}
+
+engine::Result<StageSolution::Hold> ReadHold(const engine::JsonValue& entry) {
+    if (!entry.IsObject() || !entry.Has("from") || !entry.Has("to") || entry.Size() != 2)
+        return entry.Fail("expected {\"from\": frame, \"to\": frame}");
+    StageSolution::Hold hold;
+    if (engine::Status s = ReadFrame(*entry.Find("from"), hold.from); !s) return s.GetError();
+    if (engine::Status s = ReadFrame(*entry.Find("to"), hold.to); !s) return s.GetError();
+    if (hold.to <= hold.from) return entry.Fail("\"to\" must come after \"from\"");
+    return hold;
 }
 }  // namespace
 
@@ -45,57 +76,25 @@ bool StageSolution::IsHeldAt(int frame) const {
                        [frame](const Hold& h) { return frame >= h.from && frame < h.to; });
 }
 
-engine::Result<StageSolution> StageSolution::ParseAsset(const nlohmann::json& json,
-                                                        const engine::AssetSource& source) {
-    const std::string& file = source.file;
-    if (!json.is_object()) return engine::Error{file + ": expected an object with \"strokes\" and \"holds\""};
+engine::Result<StageSolution> StageSolution::ParseAsset(const engine::JsonValue& json,
+                                                        const engine::AssetSource&) {
+    if (engine::Status status = json.ExpectObject("an object with \"strokes\" and \"holds\""); !status)
+        return status.GetError();
+    if (engine::Status known = json.CheckKeys({"strokes", "holds"}, "key"); !known) return known.GetError();
     StageSolution solution;
-    for (const auto& [key, value] : json.items()) {
-        if (key != "strokes" && key != "holds") return engine::Error{file + ": unknown key '" + key + "'"};
-        if (!value.is_array() || value.size() > MAX_ENTRIES)
-            return engine::Error{file + ": " + key + ": expected a list of at most " +
-                                 std::to_string(MAX_ENTRIES)};
-    }
-    if (json.contains("strokes")) {
-        const auto& strokes = json["strokes"];
-        for (size_t i = 0; i < strokes.size(); ++i) {
-            std::string where = file + ": strokes[" + std::to_string(i) + "]";
-            const auto& entry = strokes[i];
-            if (!entry.is_object()) return engine::Error{where + ": expected an object"};
-            Stroke stroke;
-            for (const auto& [key, value] : entry.items()) {
-                engine::Status status;
-                if (key == "frame")
-                    status = ReadFrame(value, where + "/frame", stroke.frame);
-                else if (key == "frames")
-                    status = ReadFrame(value, where + "/frames", stroke.frames);
-                else if (key == "from")
-                    status = ReadPoint(value, where + "/from", stroke.from);
-                else if (key == "to")
-                    status = ReadPoint(value, where + "/to", stroke.to);
-                else
-                    status = engine::Error{where + ": unknown key '" + key + "'"};
-                if (!status) return status.GetError();
+    for (const auto& [key, list] : json.Members()) {
+        if (!list.IsList() || list.Size() > MAX_ENTRIES)
+            return list.Fail("expected a list of at most " + std::to_string(MAX_ENTRIES));
+        for (size_t i = 0; i < list.Size(); ++i) {
+            if (key == "strokes") {
+                auto stroke = ReadStroke(list.At(i));
+                if (!stroke) return stroke.GetError();
+                solution.strokes.push_back(stroke.Value());
+            } else {
+                auto hold = ReadHold(list.At(i));
+                if (!hold) return hold.GetError();
+                solution.holds.push_back(hold.Value());
             }
-            if (!entry.contains("frame") || !entry.contains("from") || !entry.contains("to"))
-                return engine::Error{where + ": needs \"frame\", \"from\" and \"to\""};
-            if (stroke.frames < 1) return engine::Error{where + "/frames: a stroke takes at least one frame"};
-            solution.strokes.push_back(stroke);
-        }
-    }
-    if (json.contains("holds")) {
-        const auto& holds = json["holds"];
-        for (size_t i = 0; i < holds.size(); ++i) {
-            std::string where = file + ": holds[" + std::to_string(i) + "]";
-            const auto& entry = holds[i];
-            if (!entry.is_object() || !entry.contains("from") || !entry.contains("to") || entry.size() != 2)
-                return engine::Error{where + ": expected {\"from\": frame, \"to\": frame}"};
-            Hold hold;
-            if (engine::Status s = ReadFrame(entry["from"], where + "/from", hold.from); !s)
-                return s.GetError();
-            if (engine::Status s = ReadFrame(entry["to"], where + "/to", hold.to); !s) return s.GetError();
-            if (hold.to <= hold.from) return engine::Error{where + ": \"to\" must come after \"from\""};
-            solution.holds.push_back(hold);
         }
     }
     return solution;

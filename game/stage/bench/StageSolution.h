@@ -8,8 +8,6 @@
 //    "holds": [{"from": 10, "to": 200}]}
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Component.h"
 #include "engine/core/Template.h"
 #include "game/stage/bench/StageBench.h"
@@ -34,7 +32,7 @@ struct StageSolution {
     int LastFrame() const;
     bool IsHeldAt(int frame) const;
 
-    static engine::Result<StageSolution> ParseAsset(const nlohmann::json& json,
+    static engine::Result<StageSolution> ParseAsset(const engine::JsonValue& json,
                                                     const engine::AssetSource& source);
 };
 

@@ -84,14 +84,33 @@ TEST_F(AudioSystemTest, FirstBankOfANameWinsAndUnknownNamesPlayNothing) {
     EXPECT_FALSE(audio.HasBank("se_draw"));
 }
 
-TEST_F(AudioSystemTest, BadBankFileNamesTheFile) {
-    m_Content.Write("sounds/banks/broken.json", R"({"m_AudioClip": 3})");
-    auto parsed = m_Runtime->Templates().ParseText(
-        R"({"name": "Audio", "components": [{"type": "AudioSystem", "fields": {"m_StartupBanks": ["sounds/banks/broken"]}}]})",
-        "main.json");
-    ASSERT_FALSE(parsed);
-    EXPECT_NE(parsed.ErrorMessage().find("content/sounds/banks/broken.json: m_AudioClip"), std::string::npos)
-        << parsed.ErrorMessage();
+TEST_F(AudioSystemTest, BadBankFileNamesTheFileAndTheField) {
+    struct Row {
+        const char* bank;
+        const char* message;
+    };
+    const Row rows[] = {
+        {R"({"m_AudioClip": 3})", "broken_0.json: m_AudioClip: expected text, got a whole number"},
+        {R"({"m_Volume": 1})", "broken_1.json: missing field 'm_AudioClip'"},
+        {R"({"m_AudioClip": ""})", "broken_2.json: m_AudioClip: expected the path of a sound file"},
+        {R"({"m_AudioClip": "sounds/click.wav", "m_Volum": 1})",
+         "broken_3.json: unknown field 'm_Volum' (did you mean 'm_Volume'?)"},
+        {R"({"m_AudioClip": "sounds/click.wav", "m_Pitch": "high"})",
+         "broken_4.json: m_Pitch: expected a number"},
+        {R"(["sounds/click.wav"])", "broken_5.json: expected an object with m_AudioClip"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const std::string name = "sounds/banks/broken_" + std::to_string(i);
+        m_Content.Write(name + ".json", rows[i].bank);
+        auto parsed = m_Runtime->Templates().ParseText(
+            R"({"name": "Audio", "components": [{"type": "AudioSystem", "fields": {"m_StartupBanks": [")" +
+                name + R"("]}}]})",
+            "main.json");
+        ASSERT_FALSE(parsed) << rows[i].bank;
+        EXPECT_NE(parsed.ErrorMessage().find(std::string("content/sounds/banks/") + rows[i].message),
+                  std::string::npos)
+            << parsed.ErrorMessage();
+    }
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "game/player/MissionSetup.h"
 #include "support/TempFolder.h"
 #include "tests/game/player/PlayerTestSupport.h"
@@ -118,7 +116,9 @@ TEST_F(MissionTest, BadSetupNamesTheFileAndTheField) {
           Case{R"({"m_NoRetryReward": -1})", "setup.json: m_NoRetryReward: must be 0 or more, got -1"},
           Case{R"({"m_LevelClearMax": 5, "m_LevelClear": 5})", "setup.json: m_LevelClear: unknown field"},
           Case{R"([5, 8])", "setup.json: root: expected an object, got a list"}}) {
-        auto setup = ParseMissionSetup(nlohmann::json::parse(row.json), "setup.json");
+        auto document = engine::ParseJson(row.json, "setup.json");
+        ASSERT_TRUE(document) << document.ErrorMessage();
+        auto setup = ParseMissionSetup(document->Root());
         ASSERT_FALSE(setup) << row.json;
         EXPECT_TRUE(setup.ErrorMessage().starts_with(row.error)) << setup.ErrorMessage();
     }

@@ -181,7 +181,7 @@ TEST_F(SkinCatalogueTest, BadCatalogueNamesTheFileAndTheField) {
     for (const Case& row : cases) {
         auto json = nlohmann::json::parse(CATALOGUE_FILE);
         json.merge_patch(nlohmann::json::parse(row.change));
-        auto setup = ParseSkinListSetup(json, "skins.json");
+        auto setup = ParseSkinListSetup(engine::JsonDocument(std::move(json), "skins.json").Root());
         ASSERT_FALSE(setup) << row.change;
         EXPECT_TRUE(setup.ErrorMessage().starts_with(row.error)) << setup.ErrorMessage();
     }

@@ -7,8 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Runtime.h"
 #include "engine/platform/Random.h"
 #include "game/GameComponents.h"
@@ -67,11 +65,12 @@ TEST(GoldenSimulationTest, FixtureStagePlaysTheSameEveryTime) {
     AssetManager::GetInstance()->m_StageListSetup = list;
     AssetManager::GetInstance()->m_StageListSetupAfter = nullptr;
 
-    auto solution = StageSolution::ParseAsset(
-        nlohmann::json::parse(
-            R"({"strokes": [{"frame": 120, "from": [-1.5, 3], "to": [1.5, 4.2], "frames": 10}],
-                                  "holds": [{"from": 20, "to": 300}]})"),
-        {"golden", "golden.json", nullptr});
+    auto document = engine::ParseJson(
+        R"({"strokes": [{"frame": 120, "from": [-1.5, 3], "to": [1.5, 4.2], "frames": 10}],
+            "holds": [{"from": 20, "to": 300}]})",
+        "golden.json");
+    ASSERT_TRUE(document) << document.ErrorMessage();
+    auto solution = StageSolution::ParseAsset(document->Root(), {"golden", "golden.json", nullptr});
     ASSERT_TRUE(solution) << solution.ErrorMessage();
     StageBench* bench = runtime.GetScene().FindObjectOfType<StageBench>();
     auto& player = bench->GetGameObject().AddComponent<SolutionPlayer>();

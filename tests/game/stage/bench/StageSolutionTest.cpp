@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "game/stage/bench/StageSolution.h"
 
 namespace keldra {
 namespace {
 
 engine::Result<StageSolution> Parse(const char* text) {
-    return StageSolution::ParseAsset(nlohmann::json::parse(text),
-                                     {"s1", "content/stages/solutions/s1.json", nullptr});
+    auto document = engine::ParseJson(text, "content/stages/solutions/s1.json");
+    if (!document) return document.GetError();
+    return StageSolution::ParseAsset(document->Root(), {"s1", "content/stages/solutions/s1.json", nullptr});
 }
 
 TEST(StageSolutionTest, StrokesAndHoldsReadBack) {
