@@ -1,10 +1,5 @@
 #include "engine/core/Runtime.h"
 
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -15,17 +10,15 @@ namespace {
 constexpr int MAX_FIXED_STEPS_PER_FRAME = 10;
 
 void LoadProjectNames(const std::filesystem::path& contentRoot, TagsAndLayers& names) {
-    std::ifstream file(contentRoot / "project.json", std::ios::binary);
-    if (!file) return;  // a content folder without project settings uses the built-in names
-    std::stringstream text;
-    text << file.rdbuf();
-    auto project = ParseJson(text.str(), "content/project.json");
+    std::error_code missing;
+    // A content folder without project settings uses the built-in names.
+    if (!std::filesystem::exists(contentRoot / "project.json", missing)) return;
+    auto project = ReadJsonFile(contentRoot / "project.json", "content/project.json");
     if (!project) {
         LogError(project.ErrorMessage(), "; using the built-in tags and layers");
         return;
     }
-    if (Status status = names.Load(project->Raw(), "content/project.json"); !status)
-        LogError(status.ErrorMessage());
+    if (Status status = names.Load(project->Root()); !status) LogError(status.ErrorMessage());
 }
 }  // namespace
 

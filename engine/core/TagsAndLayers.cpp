@@ -1,8 +1,9 @@
 #include "engine/core/TagsAndLayers.h"
 
 #include <algorithm>
+#include <charconv>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/Json.h"
 
 namespace keldra::engine {
 
@@ -48,33 +49,28 @@ void TagsAndLayers::AddTag(std::string tag) {
     if (!HasTag(tag)) m_Tags.push_back(std::move(tag));
 }
 
-Status TagsAndLayers::Load(const nlohmann::json& project, std::string_view file) {
-    auto fail = [&](const std::string& what) { return Error{std::string(file) + ": " + what}; };
-    if (!project.is_object()) return fail("expected an object");
-    if (project.contains("tags")) {
-        const auto& tags = project["tags"];
-        if (!tags.is_array()) return fail("tags: expected a list of names");
-        for (const auto& tag : tags) {
-            if (!tag.is_string()) return fail("tags: every tag is a name");
-            AddTag(tag.get<std::string>());
+Status TagsAndLayers::Load(const JsonValue& project) {
+    if (Status status = project.ExpectObject(); !status) return status;
+    if (Status known = project.CheckKeys({"tags", "layers"}, "setting"); !known) return known;
+    if (auto tags = project.Find("tags")) {
+        auto list = tags->List();
+        if (!list) return list.GetError();
+        for (const JsonValue& tag : list.Value()) {
+            auto name = tag.Text();
+            if (!name) return name.GetError();
+            AddTag(std::move(name.Value()));
         }
     }
-    if (project.contains("layers")) {
-        const auto& layers = project["layers"];
-        if (!layers.is_object()) return fail("layers: expected an object of index to name");
-        for (const auto& [key, value] : layers.items()) {
+    if (auto layers = project.Find("layers")) {
+        if (Status status = layers->ExpectObject("an object of index to name"); !status) return status;
+        for (const auto& [key, value] : layers->Members()) {
             int index = -1;
-            try {
-                size_t used = 0;
-                index = std::stoi(key, &used);
-                if (used != key.size()) index = -1;
-            } catch (...) {
-                index = -1;
-            }
-            if (index < 0 || index >= LAYER_COUNT)
-                return fail("layers: '" + key + "' is not a layer index 0..31");
-            if (!value.is_string()) return fail("layers/" + key + ": expected a name");
-            SetLayerName(index, value.get<std::string>());
+            auto [end, problem] = std::from_chars(key.data(), key.data() + key.size(), index);
+            if (problem != std::errc() || end != key.data() + key.size() || index < 0 || index >= LAYER_COUNT)
+                return layers->Fail("'" + key + "' is not a layer index 0..31");
+            auto name = value.Text();
+            if (!name) return name.GetError();
+            SetLayerName(index, std::move(name.Value()));
         }
     }
     return {};

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Result.h"
 
 namespace keldra::engine {
+
+class JsonValue;
 
 class TagsAndLayers {
 public:
@@ -31,7 +31,7 @@ public:
     const std::vector<std::string>& Tags() const { return m_Tags; }
 
     // {"tags": [...], "layers": {"8": "Drawable", ...}}; names add to the built-in ones.
-    Status Load(const nlohmann::json& project, std::string_view file);
+    Status Load(const JsonValue& project);
 
 private:
     std::vector<std::string> m_Tags;

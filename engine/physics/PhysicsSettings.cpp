@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Json.h"
 #include "engine/core/Template.h"
 
@@ -24,43 +23,36 @@ std::vector<std::string> LayerNames(const TagsAndLayers& names) {
     return known;
 }
 
-Error UnknownName(std::string_view file, const std::string& field, std::string_view what,
-                  const std::string& name, const std::vector<std::string>& known) {
-    std::string message =
-        std::string(file) + ": " + field + ": unknown " + std::string(what) + " '" + name + "'";
-    return Error{message + DidYouMean(name, known)};
+Error UnknownLayer(const JsonValue& where, const std::string& name, const std::vector<std::string>& known) {
+    return where.Fail("unknown layer '" + name + "'" + DidYouMean(name, known));
 }
 
-Result<int> ParseIterations(const nlohmann::json& json, std::string_view file, const std::string& field) {
-    if (!json.is_number_integer() || json.get<int64_t>() < 1 ||
-        json.get<int64_t>() > PhysicsSettings::MAX_ITERATIONS)
-        return Error{std::string(file) + ": " + field + ": expected a whole number from 1 to " +
-                     std::to_string(PhysicsSettings::MAX_ITERATIONS)};
-    return static_cast<int>(json.get<int64_t>());
+Result<int> ParseIterations(const JsonValue& json) {
+    auto iterations = json.WholeNumber64();
+    if (!iterations || iterations.Value() < 1 || iterations.Value() > PhysicsSettings::MAX_ITERATIONS)
+        return json.Fail("expected a whole number from 1 to " +
+                         std::to_string(PhysicsSettings::MAX_ITERATIONS));
+    return static_cast<int>(iterations.Value());
 }
 
-Status ParseMatrix(const nlohmann::json& json, std::string_view file, const TagsAndLayers& names,
-                   PhysicsSettings& settings) {
-    if (!json.is_object())
-        return Error{std::string(file) + ": collisionMatrix: expected an object of layer lists"};
+Status ParseMatrix(const JsonValue& json, const TagsAndLayers& names, PhysicsSettings& settings) {
+    if (Status status = json.ExpectObject("an object of layer lists"); !status) return status;
     const std::vector<std::string> known = LayerNames(names);
     // Each listed row says what its layer accepts; the pair collides when both accept.
     std::array<uint32_t, PhysicsSettings::LAYER_COUNT> accepts{};
     accepts.fill(0xFFFFFFFFu);
-    for (const auto& [rowName, list] : json.items()) {
-        const std::string field = "collisionMatrix/" + rowName;
+    for (const auto& [rowName, list] : json.Members()) {
         int row = names.LayerIndex(rowName);
-        if (row < 0) return UnknownName(file, "collisionMatrix", "layer", rowName, known);
-        if (!list.is_array())
-            return Error{std::string(file) + ": " + field + ": expected a list of layer names"};
+        if (row < 0) return UnknownLayer(json, rowName, known);
+        if (!list.IsList())
+            return list.Fail(std::string("expected a list of layer names, got ") + list.KindName());
         uint32_t mask = 0;
-        for (size_t i = 0; i < list.size(); ++i) {
-            const std::string itemField = field + "[" + std::to_string(i) + "]";
-            if (!list[i].is_string())
-                return Error{std::string(file) + ": " + itemField + ": expected a layer name"};
-            const std::string& name = list[i].get_ref<const std::string&>();
+        for (size_t i = 0; i < list.Size(); ++i) {
+            const JsonValue item = list.At(i);
+            if (!item.IsText()) return item.Fail("expected a layer name");
+            const std::string name = item.Text().Value();
             int layer = names.LayerIndex(name);
-            if (layer < 0) return UnknownName(file, itemField, "layer", name, known);
+            if (layer < 0) return UnknownLayer(item, name, known);
             mask |= 1u << layer;
         }
         accepts[static_cast<size_t>(row)] = mask;
@@ -121,30 +113,32 @@ Result<std::array<PhysicsSettings::Filter, PhysicsSettings::LAYER_COUNT>> Physic
     return filters;
 }
 
-Result<PhysicsSettings> PhysicsSettings::Parse(const nlohmann::json& json, std::string_view file,
-                                               const TagsAndLayers& names) {
-    if (!json.is_object()) return Error{std::string(file) + ": expected an object"};
-    static const std::vector<std::string> KEYS = {"gravity", "velocityIterations", "positionIterations",
-                                                  "collisionMatrix"};
+Result<PhysicsSettings> PhysicsSettings::Parse(const JsonValue& json, const TagsAndLayers& names) {
+    if (Status status = json.ExpectObject(); !status) return status.GetError();
+    if (Status known = json.CheckKeys(
+            {"gravity", "velocityIterations", "positionIterations", "collisionMatrix"}, "setting");
+        !known)
+        return known.GetError();
     PhysicsSettings settings;
-    for (const auto& [key, value] : json.items()) {
-        if (key == "gravity") {
-            if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
-                return Error{std::string(file) + ": gravity: expected [x, y] in metres per second squared"};
-            settings.gravity = {value[0].get<float>(), value[1].get<float>()};
-        } else if (key == "velocityIterations" || key == "positionIterations") {
-            auto iterations = ParseIterations(value, file, key);
-            if (!iterations) return iterations.GetError();
-            (key == "velocityIterations" ? settings.velocityIterations : settings.positionIterations) =
-                *iterations;
-        } else if (key == "collisionMatrix") {
-            if (Status status = ParseMatrix(value, file, names, settings); !status) return status.GetError();
-        } else {
-            return UnknownName(file, key, "setting", key, KEYS);
-        }
+    if (auto gravity = json.Find("gravity")) {
+        float v[2] = {0, 0};
+        ParseContext context{json.File(), gravity->Path(), {}, {}};
+        if (!gravity->IsList() || gravity->Size() != 2 || !ReadNumbers(*gravity, context, 2, 2, v))
+            return gravity->Fail("expected [x, y] in metres per second squared");
+        settings.gravity = {v[0], v[1]};
     }
-    if (auto filters = settings.Filters(); !filters)
-        return Error{std::string(file) + ": " + filters.ErrorMessage()};
+    for (auto [key, iterations] : {std::pair{"velocityIterations", &settings.velocityIterations},
+                                   std::pair{"positionIterations", &settings.positionIterations}}) {
+        auto value = json.Find(key);
+        if (!value) continue;
+        auto parsed = ParseIterations(*value);
+        if (!parsed) return parsed.GetError();
+        *iterations = parsed.Value();
+    }
+    if (auto matrix = json.Find("collisionMatrix")) {
+        if (Status status = ParseMatrix(*matrix, names, settings); !status) return status.GetError();
+    }
+    if (auto filters = settings.Filters(); !filters) return json.Fail(filters.ErrorMessage());
     return settings;
 }
 
@@ -159,7 +153,7 @@ Result<PhysicsSettings> PhysicsSettings::Load(const std::filesystem::path& path,
     text << stream.rdbuf();
     auto document = ParseJson(text.str(), std::string(file), MAX_SETTINGS_FILE_BYTES);
     if (!document) return document.GetError();
-    return Parse(document->Raw(), file, names);
+    return Parse(document->Root(), names);
 }
 
 }  // namespace keldra::engine

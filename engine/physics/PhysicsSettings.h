@@ -14,8 +14,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
-
+#include "engine/core/Json.h"
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
 #include "engine/core/TagsAndLayers.h"
@@ -45,9 +44,8 @@ struct PhysicsSettings {
     };
     Result<std::array<Filter, LAYER_COUNT>> Filters() const;
 
-    // `file` names the source in errors; layer names come from `names`.
-    static Result<PhysicsSettings> Parse(const nlohmann::json& json, std::string_view file,
-                                         const TagsAndLayers& names);
+    // Layer names come from `names`; errors name the file `json` was read from.
+    static Result<PhysicsSettings> Parse(const JsonValue& json, const TagsAndLayers& names);
     static Result<PhysicsSettings> Load(const std::filesystem::path& path, std::string_view file,
                                         const TagsAndLayers& names);
 

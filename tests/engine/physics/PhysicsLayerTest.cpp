@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/physics/PhysicsFixture.h"
 #include "support/TempFolder.h"
@@ -23,7 +22,9 @@ protected:
     }
     int Layer(const char* name) { return m_Runtime.Names().LayerIndex(name); }
     Result<PhysicsSettings> Parse(const char* text) {
-        return PhysicsSettings::Parse(nlohmann::json::parse(text), "content/physics.json", m_Runtime.Names());
+        auto document = ParseJson(text, "content/physics.json");
+        if (!document) return document.GetError();
+        return PhysicsSettings::Parse(document->Root(), m_Runtime.Names());
     }
 };
 
@@ -96,7 +97,7 @@ TEST_F(PhysicsLayerTest, BadSettingsNameTheFileAndField) {
         {R"({"collisionMatrix": ["Ball"]})", "content/physics.json: collisionMatrix: expected an object"},
         {R"({"gravity": [0]})", "content/physics.json: gravity: expected [x, y]"},
         {R"({"gravty": [0, -9.81]})",
-         "content/physics.json: gravty: unknown setting 'gravty' (did you mean 'gravity'?)"},
+         "content/physics.json: unknown setting 'gravty' (did you mean 'gravity'?)"},
         {R"({"velocityIterations": 0})",
          "content/physics.json: velocityIterations: expected a whole number from 1"},
         {R"({"positionIterations": 2.5})",
