@@ -21,7 +21,13 @@ void RegisterDrawingComponents() {
     registry.Register<Wall>("Wall")
         .Field("m_Collider", &Wall::m_Collider)
         .Field("m_Renderer", &Wall::m_Renderer)
-        .Field("isTutorial", &Wall::isTutorial);
+        .Field("isTutorial", &Wall::isTutorial)
+        .Field("m_PlainColor", &Wall::m_PlainColor)
+        .Field("m_PlainHighlight", &Wall::m_PlainHighlight)
+        .Field("m_PlainShadow", &Wall::m_PlainShadow)
+        .Field("m_SkinColor", &Wall::m_SkinColor)
+        .Field("m_SkinHighlight", &Wall::m_SkinHighlight)
+        .Field("m_SkinShadow", &Wall::m_SkinShadow);
     registry.Register<PenAnimation>("PenAnimation")
         .Field("speed", &PenAnimation::speed)
         .Field("range", &PenAnimation::range);

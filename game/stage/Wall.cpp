@@ -40,9 +40,9 @@ void Wall::Start() {
 
 void Wall::ApplySkin(Material& material) const {
     const bool plain = nowWallTex.empty();
-    material.SetColor(Material::COLOR, Grey(plain ? 120 : 200));
-    material.SetColor(Material::HIGHLIGHT_COLOR, Grey(plain ? 200 : 255));
-    material.SetColor(Material::SHADOW_COLOR, Grey(plain ? 50 : 120));
+    material.SetColor(Material::COLOR, plain ? m_PlainColor : m_SkinColor);
+    material.SetColor(Material::HIGHLIGHT_COLOR, plain ? m_PlainHighlight : m_SkinHighlight);
+    material.SetColor(Material::SHADOW_COLOR, plain ? m_PlainShadow : m_SkinShadow);
     if (plain) {
         material.SetTexture(Material::MAIN_TEXTURE, nullptr);
     } else {

@@ -23,6 +23,10 @@ public:
     engine::Ref<engine::ShapeRenderer> m_Renderer;
     // A tutorial hand's preview wall keeps the look its template gives it.
     bool isTutorial = false;
+    // The wall's colours ("_Color", "_HColor", "_SColor") for the plain wall and for a textured
+    // skin. The template decides them: the player's wall must be the clearest thing on screen.
+    engine::Color m_PlainColor = Grey(120), m_PlainHighlight = Grey(200), m_PlainShadow = Grey(50);
+    engine::Color m_SkinColor = Grey(200), m_SkinHighlight = Grey(255), m_SkinShadow = Grey(120);
 
     // Places, turns and stretches the wall between two world points.
     void ChangeSize(engine::Vec3 start, engine::Vec3 end);
