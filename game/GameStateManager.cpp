@@ -9,6 +9,7 @@
 #include "game/core/Vibration.h"
 #include "game/player/MissionManager.h"
 #include "game/player/UserDataManager.h"
+#include "game/screens/UiAdProgress.h"
 #include "game/screens/UiGetCoinEffectField.h"
 #include "game/screens/UiHeader.h"
 #include "game/screens/UiHome.h"
@@ -65,7 +66,7 @@ void GameStateManager::GameStateInitialize() {
     if (UiResult* result = m_UiResult.Get()) result->m_OnFinishResult.Add(this, [this] { OnFinishResult(); });
     if (StageManager* stages = StageManager::GetInstance()) stages->InitializeStage(CalcCurrentStageIndex());
     if (DrawManager* draw = DrawManager::GetInstance()) draw->DrawInitialize();
-    Transition(UiSystem::Types<UiHome, UiHeader, UiGetCoinEffectField>(), {});
+    Transition(UiSystem::Types<UiHome, UiHeader, UiGetCoinEffectField, UiAdProgress>(), {});
 }
 
 void GameStateManager::AttachStageManagers() {
@@ -169,7 +170,9 @@ void GameStateManager::StartGameAfterInterstitial(bool isRestart) {
         StartGame(isRestart);
         return;
     }
+    if (UiAdProgress* progress = FindScreen<UiAdProgress>()) progress->StartProgress();
     adverts->StartAdInterstitial([self = engine::Ref<GameStateManager>(this), isRestart] {
+        if (UiAdProgress* progress = FindScreen<UiAdProgress>()) progress->FinishProgress();
         if (GameStateManager* manager = self.Get()) manager->StartGame(isRestart);
     });
 }

@@ -12,6 +12,7 @@ public:
     engine::Event<> m_OnSelectRestart;
     engine::Event<> m_OnSelectSkip;
 
+    void UiInitialize() override;
     void UiActivate() override;
 
     void OnSelectRestartButton();

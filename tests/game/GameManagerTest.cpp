@@ -8,6 +8,8 @@
 #include "game/GameManager.h"
 #include "game/player/MissionManager.h"
 #include "game/player/SkinManager.h"
+#include "game/screens/UiAdProgress.h"
+#include "game/screens/UiGetCoinEffectField.h"
 #include "game/screens/UiHeader.h"
 #include "game/screens/UiHome.h"
 #include "game/screens/UiInGame.h"
@@ -59,6 +61,8 @@ TEST_F(GameManagerTest, StartUpAttachesTheManagersInOrderAndOpensTheFirstLevelAt
     EXPECT_EQ(Find<UiHeader>()->m_StageNumberText->GetText(), "Level 1");
     EXPECT_TRUE(IsUp<UiHome>());
     EXPECT_TRUE(IsUp<UiHeader>());
+    EXPECT_TRUE(IsUp<UiGetCoinEffectField>());
+    EXPECT_TRUE(IsUp<UiAdProgress>());
     EXPECT_FALSE(IsUp<UiInGame>());
     EXPECT_EQ(m_Services.Analytics().initialized, 1) << "analytics starts before the adverts";
     EXPECT_EQ(m_Services.Adverts().Count("Initialize"), 1);

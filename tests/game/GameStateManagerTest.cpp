@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MainSceneFixture.h"
+#include "game/screens/UiAdProgress.h"
 #include "game/screens/UiHeader.h"
 #include "game/screens/UiHome.h"
 #include "game/screens/UiInGame.h"
@@ -117,9 +118,12 @@ TEST_F(GameStateManagerTest, AnInterstitialFollowsTheSlideFromLevelFourOnAtMostO
     Run(0.7);
     EXPECT_EQ(m_Services.Adverts().Count("ShowInterstitial"), 1) << "level 4 comes after an advert";
     EXPECT_EQ(State(), State::RESULT) << "the attempt waits for the advert";
+    ASSERT_NE(Find<UiAdProgress>(), nullptr);
+    EXPECT_TRUE(Find<UiAdProgress>()->IsLoadingShown());
     m_Services.Adverts().AnswerInterstitialHidden();
     Frame();
     EXPECT_EQ(State(), State::IN_GAME);
+    EXPECT_FALSE(Find<UiAdProgress>()->IsLoadingShown());
     EXPECT_EQ(Level(), 4);
 
     m_Services.Adverts().AnswerInterstitialLoaded();

@@ -10,7 +10,9 @@ namespace {
 class UiHeaderTest : public testing::MainSceneFixture {
 protected:
     UiHeader& Header() { return *Find<UiHeader>(); }
-    static float X(engine::Text& label) { return label.GetComponent<engine::RectTransform>()->AnchoredPosition().x; }
+    static float X(engine::Text& label) {
+        return label.GetComponent<engine::RectTransform>()->AnchoredPosition().x;
+    }
     std::string Current() { return Header().m_StageNumberText->GetText(); }
     std::string Next() { return Header().m_NextStageNumberText->GetText(); }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/screens/UiAdProgress.h"
 #include "game/screens/UiInGame.h"
 #include "tests/game/MainSceneFixture.h"
 
@@ -18,8 +19,9 @@ protected:
     }
     int Skips() {
         auto lines = AnalyticsLines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                              [](const std::string& line) { return line.rfind("fail LevelSkip", 0) == 0; }));
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.rfind("fail LevelSkip", 0) == 0;
+        }));
     }
 };
 
@@ -30,6 +32,8 @@ TEST_F(UiInGameTest, SkipPressedTwiceAsksForOneAdvertAndPausesTheGameUntilItPays
     hud.OnSelectSkipButton();
     hud.OnSelectSkipButton();
     EXPECT_EQ(m_Services.Adverts().Count("ShowRewardedAd"), 1);
+    ASSERT_NE(Find<UiAdProgress>(), nullptr);
+    EXPECT_TRUE(Find<UiAdProgress>()->IsLoadingShown());
     Frame();
     EXPECT_EQ(m_Runtime->GetTime().TimeScale(), 0) << "the game waits on the advert channel";
     m_Services.Adverts().AnswerRewardReceived();
@@ -52,6 +56,9 @@ TEST_F(UiInGameTest, AnAdvertClosedBeforeItsRewardKeepsTheLevel) {
     EXPECT_EQ(Skips(), 0);
     EXPECT_EQ(Level(), 3);
     EXPECT_FALSE(hud.IsSelectAd()) << "the button can be pressed again";
+    ASSERT_NE(Find<UiAdProgress>(), nullptr);
+    EXPECT_TRUE(Find<UiAdProgress>()->IsMessageShown());
+    EXPECT_FALSE(Find<UiAdProgress>()->IsLoadingShown());
     EXPECT_EQ(m_Runtime->GetTime().TimeScale(), 1);
 }
 
