@@ -70,6 +70,8 @@ public:
     int32_t GetUserCoin() const { return m_UserCoin; }
     // True when the level before the current one was a boss level (multiples of 6).
     bool IsBeforeBoss() const { return (m_CurrentLevel - 1) % 6 == 0; }
+    // The garden opens once the first nine levels are behind the player.
+    bool GardenButtonIsActive() const { return m_CurrentLevel > 9; }
     // Next level; stored and flushed to disk.
     void AddLevel();
     // Stores `level` as the level of the next start; this run keeps its level.

@@ -1,6 +1,10 @@
 #include "game/screens/ScreenComponents.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Registry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/screens/AnimatorEventController.h"
 #include "game/screens/ScreenBench.h"
 #include "game/screens/UiAdProgress.h"
@@ -8,9 +12,11 @@
 #include "game/screens/UiGetCoinEffect.h"
 #include "game/screens/UiGetCoinEffectField.h"
 #include "game/screens/UiHeader.h"
+#include "game/screens/UiHoldArea.h"
 #include "game/screens/UiHome.h"
 #include "game/screens/UiInGame.h"
 #include "game/screens/UiManager.h"
+#include "game/screens/UiPen.h"
 #include "game/screens/UiResult.h"
 #include "game/screens/UiSystem.h"
 
@@ -29,12 +35,6 @@ void RegisterScreenComponents() {
         .Field("m_UiObjectSetupList", &UiManager::m_UiObjectSetupList);
     registry.Register<AnimatorEventController>("AnimatorEventController")
         .Method("OnAnimationEvent", &AnimatorEventController::OnAnimationEvent);
-    registry.Register<UiHome>("UiHome").Method("OnSelectStartButton", &UiHome::OnSelectStartButton);
-    registry.Register<UiHeader>("UiHeader")
-        .Field("m_StageNumberText", &UiHeader::m_StageNumberText)
-        .Field("m_NextStageNumberText", &UiHeader::m_NextStageNumberText);
-    registry.Register<UiInGame>("UiInGame");
-    registry.Register<UiResult>("UiResult");
     registry.Register<UiGetCoinEffect>("UiGetCoinEffect")
         .Field("m_RectTransform", &UiGetCoinEffect::m_RectTransform);
     registry.Register<UiGetCoinEffectField>("UiGetCoinEffectField")
@@ -52,6 +52,28 @@ void RegisterScreenComponents() {
         .Field("m_CoinInterval", &ScreenBench::m_CoinInterval)
         .Field("m_CoinDelay", &ScreenBench::m_CoinDelay)
         .Field("m_AdProgress", &ScreenBench::m_AdProgress);
+    registry.Register<UiHome>("UiHome")
+        .Field("m_StartButton", &UiHome::m_StartButton)
+        .Method("OnSelectStartButton", &UiHome::OnSelectStartButton);
+    registry.Register<UiHeader>("UiHeader")
+        .Field("m_StageNumberText", &UiHeader::m_StageNumberText)
+        .Field("m_NextStageNumberText", &UiHeader::m_NextStageNumberText);
+    registry.Register<UiInGame>("UiInGame")
+        .Field("m_ResetButtonAnimator", &UiInGame::m_ResetButtonAnimator)
+        .Field("m_RestartButton", &UiInGame::m_RestartButton)
+        .Field("m_SkipButton", &UiInGame::m_SkipButton)
+        .Field("m_ShopButton", &UiInGame::m_ShopButton)
+        .Field("m_HomeButton", &UiInGame::m_HomeButton)
+        .Field("m_ShopAttention", &UiInGame::m_ShopAttention)
+        .Field("m_GardenAttention", &UiInGame::m_GardenAttention)
+        .Field("m_GardenObject", &UiInGame::m_GardenObject)
+        .Field("m_GardenButton", &UiInGame::m_GardenButton)
+        .Field("holdTutorial", &UiInGame::holdTutorial)
+        .Field("m_HoldArea", &UiInGame::m_HoldArea)
+        .Field("keys", &UiInGame::keys);
+    registry.Register<UiHoldArea>("UiHoldArea");
+    registry.Register<UiPen>("UiPen").Field("m_PenTransform", &UiPen::m_PenTransform);
+    registry.Register<UiResult>("UiResult");
 }
 
 }  // namespace keldra
