@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/screens/AnimatorEventController.h"
 #include "game/screens/ScreenBench.h"
+#include "game/screens/TreasureBoxController.h"
 #include "game/screens/UiAdProgress.h"
 #include "game/screens/UiButtonSound.h"
 #include "game/screens/UiGetCoinEffect.h"
@@ -27,6 +28,7 @@ void RegisterScreenComponents() {
     if (registered) return;
     registered = true;
     auto& registry = engine::ComponentRegistry::Global();
+    RegisterTreasureComponents(registry);
     registry.Register<UiSystem>("UiSystem");
     registry.Register<UiManager>("UiManager")
         .Field("m_CanvasTransform", &UiManager::m_CanvasTransform)
