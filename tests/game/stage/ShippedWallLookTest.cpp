@@ -106,13 +106,15 @@ TEST_F(ShippedWallLookTest, TheDrawnWallStandsOutInEverySkinOnEveryTheme) {
     ASSERT_NE(m_Render, nullptr);
     // The plain wall (no texture) and every textured skin of the catalogue.
     std::vector<std::string> skins = {""};
-    for (int index = 1; index <= 5; ++index) skins.push_back("skins/walls/wall_0" + std::to_string(index) + ".png");
+    for (int index = 1; index <= 5; ++index)
+        skins.push_back("skins/walls/wall_0" + std::to_string(index) + ".png");
     for (int theme = 0; theme < 4; ++theme) {
         UseTheme("Theme0" + std::to_string(theme));
         for (float y : {6.0f, -6.0f}) {
             const float stageWall = StageWall(y);
             for (const std::string& skin : skins) {
-                SCOPED_TRACE("theme " + std::to_string(theme) + ", y " + std::to_string(y) + ", skin '" + skin + "'");
+                SCOPED_TRACE("theme " + std::to_string(theme) + ", y " + std::to_string(y) + ", skin '" +
+                             skin + "'");
                 const float wall = DrawnWall(skin, y);
                 EXPECT_GE(wall, 4.5f) << "the wall stands out clearly";
                 EXPECT_GT(wall, stageWall) << "and more than the stage's own walls";
