@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -111,6 +112,31 @@ void Image::BuildRadial(const UiRect& area, Color color, float amount) {
     }
 }
 
+void Image::BuildSliced(const UiRect& area, Color color, const Texture& texture) {
+    const float border = m_SliceBorder;
+    const float borderX = std::min(border, area.size.x * 0.5f);
+    const float borderY = std::min(border, area.size.y * 0.5f);
+    const float u = std::min(border / static_cast<float>(std::max(texture.Width(), 1)), 0.5f);
+    const float v = std::min(border / static_cast<float>(std::max(texture.Height(), 1)), 0.5f);
+    const Vec2 low = area.min, high = area.Max();
+    const float xs[4] = {low.x, low.x + borderX, high.x - borderX, high.x};
+    const float us[4] = {0, u, 1 - u, 1};
+    // v runs down the image as stored, while y runs up.
+    const float ys[4] = {low.y, low.y + borderY, high.y - borderY, high.y};
+    const float vs[4] = {1, 1 - v, v, 0};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column)
+            m_Vertices.push_back({{xs[column], ys[row]}, color, {us[column], vs[row]}});
+    }
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const int first = row * 4 + column;
+            for (int corner : {first, first + 4, first + 5, first, first + 5, first + 1})
+                m_Indices.push_back(corner);
+        }
+    }
+}
+
 void Image::BuildFill(const UiRect& area, Color color) {
     float amount = Clamp01(m_FillAmount);
     UiRect part = area;
@@ -143,7 +169,11 @@ void Image::Draw(const UiDrawContext& context, const UiRect& rect) {
     if (color.a <= 0 || area.size.x <= 0 || area.size.y <= 0) return;
     m_Vertices.clear();
     m_Indices.clear();
-    BuildFill(area, color);
+    if (m_SliceBorder > 0 && texture != nullptr && m_FillMethod == FillMethod::NONE) {
+        BuildSliced(area, color, *texture);
+    } else {
+        BuildFill(area, color);
+    }
     for (PaintVertex& vertex : m_Vertices) vertex.position = context.localToPixels.Apply(vertex.position);
     context.painter->DrawTriangles(m_Vertices, m_Indices, texture);
 }

@@ -47,6 +47,11 @@ public:
     bool m_FillClockwise = true;
     // Draws the sprite at its own aspect ratio, as large as fits, centred in the rect.
     bool m_PreserveAspect = false;
+    // Sliced drawing (without a fill): this many texture pixels at each edge of the sprite keep
+    // their size, one canvas unit a pixel, while the middle stretches; so a rounded panel keeps
+    // round corners at any size. The corners shrink only in a rect too small for two of them.
+    // 0 stretches the whole sprite.
+    float m_SliceBorder = 0;
 
     void SetSprite(std::string path) { m_Sprite = std::move(path); }
     // A texture made in code; it takes the place of m_Sprite until cleared.
@@ -64,6 +69,7 @@ private:
     // Geometry in the object's own space, texture coordinates over `area`.
     void BuildFill(const UiRect& area, Color color);
     void BuildRadial(const UiRect& area, Color color, float amount);
+    void BuildSliced(const UiRect& area, Color color, const Texture& texture);
     void AddQuad(const UiRect& part, const UiRect& area, Color color);
     void AddVertex(Vec2 position, const UiRect& area, Color color);
 

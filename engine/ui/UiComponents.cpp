@@ -32,7 +32,8 @@ void RegisterGraphics(ComponentRegistry& registry) {
         .Field("m_FillOrigin", &Image::m_FillOrigin)
         .Field("m_FillAmount", &Image::m_FillAmount)
         .Field("m_FillClockwise", &Image::m_FillClockwise)
-        .Field("m_PreserveAspect", &Image::m_PreserveAspect);
+        .Field("m_PreserveAspect", &Image::m_PreserveAspect)
+        .Field("m_SliceBorder", &Image::m_SliceBorder);
     registry.Register<Text>("Text")
         .Field("m_Color", &Text::m_Color)
         .Field("m_RaycastTarget", &Text::m_RaycastTarget)

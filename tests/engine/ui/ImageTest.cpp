@@ -126,6 +126,35 @@ TEST_F(ImageTest, EmptyFillDrawsNothingAndPartialFillCropsTheTexture) {
     EXPECT_EQ(m_Painter.m_Triangles[0].texture, image.GetTexture().get());
 }
 
+TEST_F(ImageTest, SlicedSpriteKeepsItsEdgesAndStretchesItsMiddle) {
+    Image& image = MakeBar();  // 200 x 100 at (100, 100); the painter's sprites are 64 x 32
+    image.SetSprite("sprites/panel.png");
+    image.m_SliceBorder = 16;
+    Draw();
+    ASSERT_EQ(m_Painter.m_Triangles.size(), 1u);
+    const auto& vertices = m_Painter.m_Triangles[0].vertices;
+    ASSERT_EQ(vertices.size(), 16u);
+    EXPECT_EQ(m_Painter.m_Triangles[0].indices.size(), 54u) << "nine quads";
+    // The second row and column: 16 units in from the bottom-left, at the sprite's border.
+    EXPECT_NEAR(vertices[5].position.x, 116, EPSILON);
+    EXPECT_NEAR(vertices[5].position.y, 116, EPSILON);
+    EXPECT_NEAR(vertices[5].uv.x, 0.25f, EPSILON);
+    EXPECT_NEAR(vertices[5].uv.y, 0.5f, EPSILON);
+    EXPECT_NEAR(vertices[10].position.x, 284, EPSILON);
+    EXPECT_NEAR(vertices[10].position.y, 184, EPSILON);
+
+    image.GetRectTransform().SetSizeDelta({20, 100});  // narrower than two borders
+    Draw();
+    EXPECT_NEAR(m_Painter.m_Triangles[0].vertices[1].position.x, 110, EPSILON)
+        << "corners meet in the middle";
+    EXPECT_NEAR(m_Painter.m_Triangles[0].vertices[1].uv.x, 0.25f, EPSILON) << "showing the whole corner";
+
+    image.SetFillAmount(0.5f);
+    image.m_FillMethod = FillMethod::HORIZONTAL;
+    Draw();
+    EXPECT_EQ(m_Painter.m_Triangles[0].vertices.size(), 4u) << "a fill draws unsliced";
+}
+
 TEST_F(ImageTest, SpriteLoadsOnceThroughThePainterAndAFailureIsReportedOnce) {
     Image& image = MakeBar();
     image.SetSprite("sprites/coin.png");
