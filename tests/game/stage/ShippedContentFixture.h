@@ -15,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/store/RuntimeSettings.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/tween/TweenSystem.h"
@@ -69,6 +70,17 @@ protected:
         object.GetTransform().SetPosition(engine::Vec3(position, 0));
         object.GetTransform().SetEulerAngles({0, 0, degrees});
         return object;
+    }
+
+    // The main scene's camera: orthographic, 8 units up and down from the origin.
+    engine::Camera& AddMainCamera() {
+        engine::GameObject& view = Scene().CreateObject("Main Camera");
+        view.SetTag("MainCamera");
+        view.GetTransform().SetPosition({0, 0, -10});
+        auto& camera = view.AddComponent<engine::Camera>();
+        camera.m_Orthographic = true;
+        camera.m_OrthographicSize = 8;
+        return camera;
     }
 
     // A shipped ball at `position` flying along its up direction turned by `degrees`, at the size

@@ -93,13 +93,7 @@ TEST_F(ShippedStagePiecesTest, BossAndSubBossGoalsShowTheirKeyOnBossLevels) {
 }
 
 TEST_F(ShippedStagePiecesTest, EveryBossHealthBarStaysInsideTheScreen) {
-    // The main scene's camera: orthographic, 8 units up and down from the origin.
-    engine::GameObject& view = Scene().CreateObject("Main Camera");
-    view.SetTag("MainCamera");
-    view.GetTransform().SetPosition({0, 0, -10});
-    auto& camera = view.AddComponent<engine::Camera>();
-    camera.m_Orthographic = true;
-    camera.m_OrthographicSize = 8;
+    AddMainCamera();
     for (const char* name : {"stages/boss_001", "stages/boss_002", "stages/boss_003"}) {
         SCOPED_TRACE(name);
         StartRecord(6);

@@ -1,7 +1,7 @@
-// The player's drawn wall is what the player must see best: in every wall skin, on every theme's
-// background near the top and the bottom of the screen, it stands out clearly and more than the
-// stage's own walls. The shipped wall, skins, themes and stage wall are drawn offscreen at the
-// phone's portrait size and their pixels compared.
+// What the player must see stands out from every theme's background: the drawn wall in every
+// skin, near the top and the bottom of the screen, clearly and more than the stage's own walls;
+// the boss's spikes, the key's halo and the moving thorn's track. The shipped pieces, skins and themes are
+// drawn offscreen at the phone's portrait size and their pixels compared.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,29 +33,23 @@ float Contrast(engine::Rgba8 a, engine::Rgba8 b) {
     return (std::max(first, second) + 0.05f) / (std::min(first, second) + 0.05f);
 }
 
-class ShippedWallLookTest : public testing::ShippedContentFixture {
+class ShippedLookTest : public testing::ShippedContentFixture {
 protected:
     static constexpr int WIDTH = 540, HEIGHT = 960;
     static constexpr float PIXELS_PER_UNIT = HEIGHT / 16.0f;
 
-    ShippedWallLookTest() {
+    ShippedLookTest() {
         auto display = engine::OffscreenDisplay::Create({});
         EXPECT_TRUE(display) << display.ErrorMessage();
         if (!display) return;
         m_Display = std::move(display.Value());
         m_Render = &m_Runtime->AddSystem(
             std::make_unique<engine::RenderSystem>(*m_Display, m_Runtime->ContentRoot()));
-        // The main scene's camera: orthographic, 8 units up and down from the origin.
-        engine::GameObject& view = Scene().CreateObject("Main Camera");
-        view.SetTag("MainCamera");
-        view.GetTransform().SetPosition({0, 0, -10});
-        auto& camera = view.AddComponent<engine::Camera>();
-        camera.m_Orthographic = true;
-        camera.m_OrthographicSize = 8;
+        AddMainCamera();
         m_Background = &Spawn("prefabs/Background");
         m_Background->GetTransform().SetPosition({0, 0, 5});
     }
-    ~ShippedWallLookTest() override {
+    ~ShippedLookTest() override {
         Wall::nowWallTex.clear();
         m_Runtime.reset();  // everything that draws goes before the display
     }
@@ -66,19 +60,21 @@ protected:
         m_Background->GetComponent<engine::ShapeRenderer>()->SetSharedMaterial(loaded.Value());
     }
 
-    // How far a horizontal piece at height `y` stands out: the strongest contrast between a pixel
-    // across it and the background just beside it.
-    float StandOut(float y) {
+    // How far what is drawn across the column `x` from `low` to `high` stands out: the strongest
+    // contrast between a pixel there and the background at `beside`.
+    float StandOut(float x, float low, float high, engine::Vec2 beside) {
         Step();
         m_Render->Render();
-        const int column = WIDTH / 2;
-        auto row = [&](float worldY) { return static_cast<int>(HEIGHT / 2 + worldY * PIXELS_PER_UNIT); };
-        const engine::Rgba8 beside = m_Display->ReadPixel(column, row(y + 0.6f));
+        auto column = [](float worldX) { return static_cast<int>(WIDTH / 2 + worldX * PIXELS_PER_UNIT); };
+        auto row = [](float worldY) { return static_cast<int>(HEIGHT / 2 + worldY * PIXELS_PER_UNIT); };
+        const engine::Rgba8 background = m_Display->ReadPixel(column(beside.x), row(beside.y));
         float best = 1;
-        for (int pixel = row(y - 0.25f); pixel <= row(y + 0.25f); ++pixel)
-            best = std::max(best, Contrast(m_Display->ReadPixel(column, pixel), beside));
+        for (int pixel = row(low); pixel <= row(high); ++pixel)
+            best = std::max(best, Contrast(m_Display->ReadPixel(column(x), pixel), background));
         return best;
     }
+    // A horizontal piece at height `y`, against the background just above it.
+    float StandOut(float y) { return StandOut(0, y - 0.25f, y + 0.25f, {0, y + 0.6f}); }
 
     float DrawnWall(const std::string& skinTexture, float y) {
         Wall::nowWallTex = skinTexture;
@@ -102,7 +98,7 @@ protected:
     engine::GameObject* m_Background = nullptr;
 };
 
-TEST_F(ShippedWallLookTest, TheDrawnWallStandsOutInEverySkinOnEveryTheme) {
+TEST_F(ShippedLookTest, TheDrawnWallStandsOutInEverySkinOnEveryTheme) {
     ASSERT_NE(m_Render, nullptr);
     // The plain wall (no texture) and every textured skin of the catalogue.
     std::vector<std::string> skins = {""};
@@ -120,6 +116,29 @@ TEST_F(ShippedWallLookTest, TheDrawnWallStandsOutInEverySkinOnEveryTheme) {
                 EXPECT_GT(wall, stageWall) << "and more than the stage's own walls";
             }
         }
+    }
+}
+
+TEST_F(ShippedLookTest, TheBossSpikesTheKeysHaloAndTheThornTrackStandOutOnEveryTheme) {
+    ASSERT_NE(m_Render, nullptr);
+    StartRecord(6);
+    engine::GameObject& goal = Spawn("prefabs/BossGoal", {0, 0});
+    Spawn("prefabs/ThornMove", {0, -4});
+    Spawn("prefabs/Key", {-3, 5});
+    Step();  // the goal picks its boss; the test shows each in turn
+    for (int theme = 0; theme < 4; ++theme) {
+        UseTheme("Theme0" + std::to_string(theme));
+        for (int figure = 0; figure < 3; ++figure) {
+            SCOPED_TRACE("theme " + std::to_string(theme) + ", boss " + std::to_string(figure));
+            for (int other = 0; other < 3; ++other)
+                Part(goal, "Boss/Figure" + std::to_string(other))->SetActive(other == figure);
+            // The top spike, from the body (up to 2.1) to the tip of its edge (2.48).
+            EXPECT_GE(StandOut(0, 2.15f, 2.45f, {-1.9f, 2.2f}), 3.0f) << "the spikes";
+        }
+        // The key's halo: its top ray and edge, outside the dark disc the key sits on.
+        EXPECT_GE(StandOut(-3, 5.3f, 5.46f, {-2, 5}), 3.0f) << "theme " << theme << ": the key's halo";
+        // The track between its ends, away from the thorn that starts at its left end.
+        EXPECT_GE(StandOut(0.5f, -4.1f, -3.9f, {0.5f, -4.6f}), 3.0f) << "theme " << theme << ": the track";
     }
 }
 
