@@ -109,6 +109,7 @@ void UiInGame::OnActivated() {
     m_IsSelectAd = false;
     m_Timer = START_ANIMATION_TIME;
     UpdateAttention();
+    PlaceHoldArea();
     UserDataManager* record = UserDataManager::GetInstance();
     SetVisible(m_GardenObject.Get(), record != nullptr && record->GardenButtonIsActive());
     GetGameObject().SetActive(true);
@@ -214,6 +215,18 @@ void UiInGame::PlaceHoldTutorial() {
     if (hint == nullptr || manager == nullptr || spring == nullptr) return;
     hint->SetAnchoredPosition(
         manager->ConvertToCanvasPosition(spring->GetGameObject().GetTransform().Position()));
+}
+
+void UiInGame::PlaceHoldArea() {
+    engine::RectTransform* area = m_HoldArea ? m_HoldArea->GetComponent<engine::RectTransform>() : nullptr;
+    UiManager* manager = UiManager::GetInstance();
+    Spring* spring = Spring::nowSpringPosition.Get();
+    if (area == nullptr || manager == nullptr || spring == nullptr) return;
+    // Springs stand anywhere along the bottom of a stage; the area keeps its height and goes
+    // where this attempt's spring is.
+    const engine::Vec2 over =
+        manager->ConvertToCanvasPosition(spring->GetGameObject().GetTransform().Position());
+    area->SetAnchoredPosition({over.x, area->AnchoredPosition().y});
 }
 
 void UiInGame::StartHoldTutorialPulse() {

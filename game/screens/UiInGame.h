@@ -48,6 +48,7 @@ public:
     engine::Ref<engine::GameObject> m_GardenObject;
     engine::Ref<engine::Button> m_GardenButton;
     engine::Ref<engine::RectTransform> holdTutorial;
+    // Anchored at the canvas' lower left corner: each attempt moves it over its spring.
     engine::Ref<UiHoldArea> m_HoldArea;
     // The key gauge; its parent is the panel that slides in, parked where the template puts it.
     engine::Ref<engine::Image> keys;
@@ -82,6 +83,7 @@ private:
     void OnCloseShop();
     void WireButtons();
     void PlaceHoldTutorial();
+    void PlaceHoldArea();
     void StartHoldTutorialPulse();
     void ShowHoldTutorial(bool show);
     void KeyGet();

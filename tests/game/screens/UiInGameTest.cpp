@@ -11,6 +11,7 @@
 #include "game/screens/UiHoldArea.h"
 #include "game/screens/UiInGame.h"
 #include "game/screens/UiInGameLinks.h"
+#include "game/screens/UiManager.h"
 #include "game/stage/SlowManager.h"
 #include "tests/game/MainSceneFixture.h"
 
@@ -164,6 +165,15 @@ TEST_F(UiInGameTest, TheHoldAreaHoldsTheSpringWhilePressedAndLogsThePress) {
     EXPECT_TRUE(Spring::hold);
     area.OnPointerUp({});
     EXPECT_FALSE(Spring::hold);
+}
+
+TEST_F(UiInGameTest, TheHoldAreaStandsOverTheSpringOfEachAttempt) {
+    BootIntoLevel(5);  // a stage whose spring stands left of the middle
+    engine::Vec3 spring = Spring::nowSpringPosition->GetGameObject().GetTransform().Position();
+    float springX = UiManager::GetInstance()->ConvertToCanvasPosition(spring).x;
+    float areaX = Hud().m_HoldArea->GetComponent<engine::RectTransform>()->AnchoredPosition().x;
+    EXPECT_LT(springX, 400);
+    EXPECT_NEAR(areaX, springX, 0.5f);
 }
 
 TEST_F(UiInGameTest, TheShopBadgeFollowsWhatThePlayerCanAffordWhenTheShopCloses) {
