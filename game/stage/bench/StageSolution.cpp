@@ -100,19 +100,10 @@ engine::Result<StageSolution> StageSolution::ParseAsset(const engine::JsonValue&
     return solution;
 }
 
-void SolutionPlayer::Start() {
-    if (!m_Solution) return;
-    engine::Camera* camera = StageCamera::Get();
-    if (camera == nullptr) camera = engine::Camera::Main(GetScene());
-    auto* inputSystem = GetRuntime().GetSystem<engine::InputSystem>();
-    if (camera == nullptr || inputSystem == nullptr) {
-        engine::LogError("SolutionPlayer: needs a stage camera and an input system");
-        return;
-    }
-    // A replay without drawing still maps points as the phone-sized screen would.
-    if (engine::RenderSystem::Find(*this) == nullptr) camera->SetTargetSize(540, 960);
-    auto toScreen = [camera](engine::Vec2 world) {
-        return camera->WorldToScreenPoint(engine::Vec3(world, 0)).XY();
+std::vector<engine::ScriptEvent> SolutionTouches(const StageSolution& solution,
+                                                 const engine::Camera& camera) {
+    auto toScreen = [&camera](engine::Vec2 world) {
+        return camera.WorldToScreenPoint(engine::Vec3(world, 0)).XY();
     };
     std::vector<engine::ScriptEvent> events;
     auto touch = [&](int64_t frame, engine::ScriptEvent::Kind kind, engine::Vec2 world) {
@@ -124,7 +115,7 @@ void SolutionPlayer::Start() {
         event.position = toScreen(world);
         events.push_back(event);
     };
-    for (const StageSolution::Stroke& stroke : m_Solution->strokes) {
+    for (const StageSolution::Stroke& stroke : solution.strokes) {
         touch(stroke.frame, engine::ScriptEvent::Kind::TOUCH_DOWN, stroke.from);
         for (int step = 1; step <= stroke.frames; ++step) {
             float t = static_cast<float>(step) / static_cast<float>(stroke.frames);
@@ -133,8 +124,23 @@ void SolutionPlayer::Start() {
         }
         touch(stroke.frame + stroke.frames + 1, engine::ScriptEvent::Kind::TOUCH_UP, stroke.to);
     }
+    return events;
+}
+
+void SolutionPlayer::Start() {
+    if (!m_Solution) return;
+    engine::Camera* camera = StageCamera::Get();
+    if (camera == nullptr) camera = engine::Camera::Main(GetScene());
+    auto* inputSystem = GetRuntime().GetSystem<engine::InputSystem>();
+    if (camera == nullptr || inputSystem == nullptr) {
+        engine::LogError("SolutionPlayer: needs a stage camera and an input system");
+        return;
+    }
+    // A replay without drawing still maps points as the phone-sized screen would.
+    if (engine::RenderSystem::Find(*this) == nullptr) camera->SetTargetSize(540, 960);
     // The script source puts the events in frame order itself.
-    inputSystem->SetSource(std::make_unique<engine::ScriptInputSource>(std::move(events)));
+    inputSystem->SetSource(
+        std::make_unique<engine::ScriptInputSource>(SolutionTouches(*m_Solution, *camera)));
 }
 
 void SolutionPlayer::Update() {

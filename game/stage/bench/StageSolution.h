@@ -10,7 +10,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Template.h"
+#include "engine/input/ScriptInputSource.h"
 #include "game/stage/bench/StageBench.h"
+
+namespace keldra::engine {
+class Camera;
+}
 
 namespace keldra {
 
@@ -35,6 +40,10 @@ struct StageSolution {
     static engine::Result<StageSolution> ParseAsset(const engine::JsonValue& json,
                                                     const engine::AssetSource& source);
 };
+
+// The solution's strokes as touches of finger 0, each world point mapped to screen pixels through
+// `camera`; frames count from the frame the script starts.
+std::vector<engine::ScriptEvent> SolutionTouches(const StageSolution& solution, const engine::Camera& camera);
 
 // Plays a solution on the stage bench: strokes as touches through the input system (mapped to
 // screen pixels through the stage camera), holds through the bench's shoot control.
