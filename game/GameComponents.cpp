@@ -83,6 +83,7 @@ void RegisterGameComponents() {
     RegisterShowcaseComponents();
     RegisterPhoneServiceComponents();
     RegisterServiceComponents();
+    WireResultScreenSwitches();
     WireServiceSwitches();
 }
 

@@ -18,7 +18,6 @@
 #include "game/screens/UiInGame.h"
 #include "game/screens/UiManager.h"
 #include "game/screens/UiPen.h"
-#include "game/screens/UiResult.h"
 #include "game/screens/UiSystem.h"
 
 namespace keldra {
@@ -75,7 +74,7 @@ void RegisterScreenComponents() {
         .Field("keys", &UiInGame::keys);
     registry.Register<UiHoldArea>("UiHoldArea");
     registry.Register<UiPen>("UiPen").Field("m_PenTransform", &UiPen::m_PenTransform);
-    registry.Register<UiResult>("UiResult");
+    RegisterResultScreenComponents();
 }
 
 }  // namespace keldra
