@@ -36,7 +36,8 @@ protected:
         EXPECT_NE(camera, nullptr);
         if (camera == nullptr) return false;
         camera->SetTargetSize(540, 960);
-        m_Frame.input->SetSource(std::make_unique<engine::ScriptInputSource>(SolutionTouches(*solution.Value(), *camera)));
+        m_Frame.input->SetSource(
+            std::make_unique<engine::ScriptInputSource>(SolutionTouches(*solution.Value(), *camera)));
         UiInGame& hud = *Find<UiInGame>();
         bool held = false;
         const int lastFrame = solution.Value()->LastFrame() + 60 * 5;
