@@ -14,32 +14,10 @@
 #include "game/player/SkinManager.h"
 #include "game/player/UserDataManager.h"
 #include "game/stage/Ball.h"
+#include "game/stage/StageColors.h"
 #include "game/stage/StageObjectLinks.h"
 
 namespace keldra {
-
-engine::Color Background::ColorFromHsv(float hue, float saturation, float value) {
-    float h = (hue - std::floor(hue)) * 6.0f;
-    int sector = static_cast<int>(h) % 6;
-    float f = h - std::floor(h);
-    float p = value * (1 - saturation);
-    float q = value * (1 - saturation * f);
-    float t = value * (1 - saturation * (1 - f));
-    switch (sector) {
-        case 0:
-            return {value, t, p, 1};
-        case 1:
-            return {q, value, p, 1};
-        case 2:
-            return {p, value, t, 1};
-        case 3:
-            return {p, q, value, 1};
-        case 4:
-            return {t, p, value, 1};
-        default:
-            return {value, p, q, 1};
-    }
-}
 
 void Background::SetSkinMaterial(engine::MaterialPtr material) {
     if (m_Renderer) m_Renderer->SetSharedMaterial(std::move(material));

@@ -29,9 +29,6 @@ public:
     // own colour, and only the default theme is recoloured). Reseeds the shared generator.
     void SetRandomColor();
     void SetColor(engine::Color color);
-
-    // Hue, saturation and value in 0..1 as an opaque colour.
-    static engine::Color ColorFromHsv(float hue, float saturation, float value);
 };
 
 class GameClearParticleEffect : public engine::Component {
