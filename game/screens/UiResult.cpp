@@ -31,6 +31,7 @@
 #include "game/stage/AssetManager.h"
 #include "game/stage/CameraManager.h"
 #include "game/stage/EaseUtility.h"
+#include "game/stage/StageColors.h"
 #include "game/stage/StageVisuals.h"
 
 namespace keldra {
@@ -268,7 +269,7 @@ void UiResult::ShowScore() {
     if (engine::Text* label = total.Get()) {
         const int32_t score = totalScore + thisScore;
         label->SetText(std::to_string(score));
-        label->m_Color = Background::ColorFromHsv(static_cast<float>(score % 100) / 100.0f, 0.8f, 0.8f);
+        label->m_Color = ColorFromHsv(static_cast<float>(score % 100) / 100.0f, 0.8f, 0.8f);
     }
     SetActive(GroupOf(total.Get()), totalScoreIs);
 }
