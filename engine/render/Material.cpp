@@ -1,10 +1,6 @@
 #include "engine/render/Material.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -15,46 +11,43 @@ namespace {
 
 constexpr size_t MAX_MATERIAL_FILE_BYTES = 1u << 20;
 
-ParseContext ContextAt(std::string_view label, std::string location) {
+ParseContext ContextOf(const JsonValue& value) {
     ParseContext context;
-    context.file = std::string(label);
-    context.location = std::move(location);
+    context.file = value.File();
+    context.location = value.Path();
     return context;
 }
 
-Status ParseColors(const nlohmann::json& colors, std::string_view label, Material& material) {
-    if (!colors.is_object()) return ContextAt(label, "colors").Fail("expected an object of name: colour");
-    for (const auto& [name, value] : colors.items()) {
-        ParseContext context = ContextAt(label, "colors/" + name);
-        auto color = FieldCodec<Color>::Parse(JsonValue(value, context.file, context.location), context);
+Status ParseColors(const JsonValue& colors, Material& material) {
+    if (Status status = colors.ExpectObject("an object of name: colour"); !status) return status;
+    for (const auto& [name, value] : colors.Members()) {
+        auto color = FieldCodec<Color>::Parse(value, ContextOf(value));
         if (!color) return color.GetError();
         material.SetColor(name, color.Value()(InstanceContext{}));
     }
     return {};
 }
 
-Status ParseTexture(const std::string& name, const nlohmann::json& slot, std::string_view label,
-                    Material& material) {
-    const std::string location = "textures/" + name;
-    if (slot.is_string()) {
-        material.SetTexturePath(name, slot.get<std::string>());
+Status ParseTexture(const std::string& name, const JsonValue& slot, Material& material) {
+    if (slot.IsText()) {
+        material.SetTexturePath(name, slot.Text().Value());
         return {};
     }
-    if (!slot.is_object())
-        return ContextAt(label, location).Fail("expected a file name or {file, scale, offset}");
-    for (const auto& [key, value] : slot.items()) {
-        const ParseContext context = ContextAt(label, location + "/" + key);
-        if (key == "file") {
-            if (!value.is_string()) return context.Fail("expected a file name");
-            material.SetTexturePath(name, value.get<std::string>());
-        } else if (key == "scale" || key == "offset") {
-            auto vector = FieldCodec<Vec2>::Parse(JsonValue(value, context.file, context.location), context);
-            if (!vector) return vector.GetError();
-            Vec2 amount = vector.Value()(InstanceContext{});
-            key == "scale" ? material.SetTextureScale(name, amount) : material.SetTextureOffset(name, amount);
-        } else {
-            return context.Fail("unknown key (expected file, scale or offset)");
-        }
+    if (Status status = slot.ExpectObject("a file name or {file, scale, offset}"); !status) return status;
+    if (Status known = slot.CheckKeys({"file", "scale", "offset"}, "key"); !known) return known;
+    if (auto file = slot.Find("file")) {
+        auto path = file->Text();
+        if (!path) return path.GetError();
+        material.SetTexturePath(name, path.Value());
+    }
+    for (const char* key : {"scale", "offset"}) {
+        auto value = slot.Find(key);
+        if (!value) continue;
+        auto vector = FieldCodec<Vec2>::Parse(*value, ContextOf(*value));
+        if (!vector) return vector.GetError();
+        Vec2 amount = vector.Value()(InstanceContext{});
+        std::string_view(key) == "scale" ? material.SetTextureScale(name, amount)
+                                         : material.SetTextureOffset(name, amount);
     }
     return {};
 }
@@ -161,22 +154,19 @@ const Texture* Material::ResolveTexture(std::string_view name, Painter& painter,
     return slot.texture.get();
 }
 
-Result<Material> Material::FromJson(const nlohmann::json& json, std::string_view label, std::string name) {
-    if (!json.is_object())
-        return ContextAt(label, "material").Fail("a material is an object with colors and textures");
+Result<Material> Material::FromJson(const JsonValue& json, std::string name) {
+    if (Status status = json.ExpectObject("a material: an object with colors and textures"); !status)
+        return status.GetError();
+    if (Status known = json.CheckKeys({"colors", "textures"}, "key"); !known) return known.GetError();
     Material material(std::move(name));
-    for (const auto& [key, value] : json.items()) {
-        if (key == "colors") {
-            if (Status status = ParseColors(value, label, material); !status) return status.GetError();
-        } else if (key == "textures") {
-            if (!value.is_object())
-                return ContextAt(label, "textures").Fail("expected an object of name: texture");
-            for (const auto& [slotName, slot] : value.items()) {
-                if (Status status = ParseTexture(slotName, slot, label, material); !status)
-                    return status.GetError();
-            }
-        } else {
-            return ContextAt(label, key).Fail("unknown key (expected colors or textures)");
+    if (auto colors = json.Find("colors")) {
+        if (Status status = ParseColors(*colors, material); !status) return status.GetError();
+    }
+    if (auto textures = json.Find("textures")) {
+        if (Status status = textures->ExpectObject("an object of name: texture"); !status)
+            return status.GetError();
+        for (const auto& [slotName, slot] : textures->Members()) {
+            if (Status status = ParseTexture(slotName, slot, material); !status) return status.GetError();
         }
     }
     return material;
@@ -185,14 +175,10 @@ Result<Material> Material::FromJson(const nlohmann::json& json, std::string_view
 Result<MaterialPtr> MaterialLibrary::Load(std::string_view name) {
     if (auto found = m_Cache.find(name); found != m_Cache.end()) return found->second;
     const std::string label = "content/materials/" + std::string(name) + ".json";
-    std::ifstream file(m_ContentRoot / "materials" / (std::string(name) + ".json"), std::ios::binary);
-    if (!file) return Error{label + ": material file not found"};
-    std::stringstream text;
-    text << file.rdbuf();
-    if (text.str().size() > MAX_MATERIAL_FILE_BYTES) return Error{label + ": file too large for a material"};
-    auto document = ParseJson(text.str(), label, MAX_MATERIAL_FILE_BYTES);
+    auto document = ReadJsonFile(m_ContentRoot / "materials" / (std::string(name) + ".json"), label,
+                                 MAX_MATERIAL_FILE_BYTES);
     if (!document) return document.GetError();
-    auto material = Material::FromJson(document->Raw(), label, std::string(name));
+    auto material = Material::FromJson(document->Root(), std::string(name));
     if (!material) return material.GetError();
     auto shared = std::make_shared<Material>(std::move(material.Value()));
     m_Cache.emplace(std::string(name), shared);
@@ -206,7 +192,7 @@ Result<Producer<MaterialField>> FieldCodec<MaterialField>::Parse(const JsonValue
     if (!json.IsObject())
         return context.Fail(std::string("expected a material name or an inline material, got ") +
                             json.KindName());
-    auto material = Material::FromJson(json.Raw(), context.file + ": " + context.location, "inline");
+    auto material = Material::FromJson(json, "inline");
     if (!material) return material.GetError();
     return Constant(MaterialField{"", std::make_shared<Material>(std::move(material.Value()))});
 }

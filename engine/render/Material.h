@@ -14,8 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
@@ -58,9 +56,8 @@ public:
     const Texture* ResolveTexture(std::string_view name, Painter& painter,
                                   const std::filesystem::path& contentRoot);
 
-    // Parses the JSON form above; `label` names the source in errors.
-    static Result<Material> FromJson(const nlohmann::json& json, std::string_view label,
-                                     std::string name = {});
+    // Parses the JSON form above; errors name the file and the place `json` was read from.
+    static Result<Material> FromJson(const JsonValue& json, std::string name = {});
 
 private:
     struct ColorSlot {

@@ -55,10 +55,12 @@ TEST_F(MaterialTest, BadMaterialFilesNameTheFileAndTheKey) {
     } rows[] = {
         {"missing", nullptr, "content/materials/missing.json"},
         {"broken", "{\"colors\": ", "not valid JSON"},
-        {"typo", R"({"colours": {}})", "colours"},
         {"badcolour", R"({"colors": {"_Color": "orange"}})", "colors/_Color"},
         {"badtexture", R"({"textures": {"_MainTex": {"file": "a.png", "tile": [1, 1]}}})",
-         "textures/_MainTex/tile"},
+         "textures/_MainTex: unknown key 'tile'"},
+        {"badscale", R"({"textures": {"_MainTex": {"file": "a.png", "scale": [1]}}})",
+         "textures/_MainTex/scale: expected a list of 2 numbers"},
+        {"typo", R"({"colours": {}})", "unknown key 'colours' (did you mean 'colors'?)"},
     };
     MaterialLibrary library(m_Root);
     for (const auto& row : rows) {
