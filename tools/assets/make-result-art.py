@@ -5,16 +5,17 @@ badge and the advert mark.
 Run from the repository root: python3 tools/assets/make-result-art.py
 Standard library only; it draws with make-ui.py's supersampled renderer and PNG writer.
 """
-import importlib.util
+import importlib
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..", "content", "ui", "result")
 
-_spec = importlib.util.spec_from_file_location("make_ui", os.path.join(HERE, "make-ui.py"))
-ui = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(ui)
+# The shared drawing helpers live in make-ui.py, whose name is no module name, so load it by file.
+sys.path.insert(0, HERE)
+ui = importlib.import_module("make-ui")
 hex_colour, render, write_png = ui.hex_colour, ui.render, ui.write_png
 
 FACE, FACE_RIM, INK = hex_colour("#FFD43B"), hex_colour("#E8A317"), hex_colour("#5A3410")

@@ -5,14 +5,15 @@ Run from the repository root: python3 tools/assets/make-treasure.py
 Standard library only; it draws with the helpers of make-ui.py (4x4 supersampling, PNG writer)
 and the same palette as the screens' coin.
 """
-import importlib.util
+import importlib
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("make_ui", os.path.join(HERE, "make-ui.py"))
-ui = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(ui)
+# The shared drawing helpers live in make-ui.py, whose name is no module name, so load it by file.
+sys.path.insert(0, HERE)
+ui = importlib.import_module("make-ui")
 
 WOOD, WOOD_DARK, WOOD_LIGHT = ui.hex_colour("#B0643A"), ui.hex_colour("#7E3F22"), ui.hex_colour("#CF8456")
 GOLD, GOLD_DARK, GOLD_LIGHT = ui.hex_colour("#FFC93C"), ui.hex_colour("#B8741A"), ui.hex_colour("#FFF2B0")
