@@ -23,6 +23,7 @@
 #include "game/stage/InputManager.h"
 #include "game/stage/SlowManager.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/StageManagers.h"
 #include "game/stage/TutorialManager.h"
 #include "game/stage/WallManager.h"
 
@@ -58,7 +59,7 @@ int GameStateManager::CalcCurrentStageIndex() {
 
 void GameStateManager::GameStateInitialize() {
     m_State = E_GAME_STATE::HOME;
-    AttachStageManagers();
+    AttachStageManagers(GetGameObject());
     SubscribeEvents();
     m_UiHeader = FindScreen<UiHeader>();
     if (UiHeader* header = m_UiHeader.Get()) header->SetCurrentStageNumber(CurrentLevel());
@@ -67,17 +68,6 @@ void GameStateManager::GameStateInitialize() {
     if (StageManager* stages = StageManager::GetInstance()) stages->InitializeStage(CalcCurrentStageIndex());
     if (DrawManager* draw = DrawManager::GetInstance()) draw->DrawInitialize();
     Transition(UiSystem::Types<UiHome, UiHeader, UiGetCoinEffectField, UiAdProgress>(), {});
-}
-
-void GameStateManager::AttachStageManagers() {
-    engine::GameObject& host = GetGameObject();
-    host.AddComponent<InputManager>();
-    host.AddComponent<BallManager>();
-    host.AddComponent<WallManager>();
-    host.AddComponent<StageManager>();
-    host.AddComponent<TutorialManager>();
-    host.AddComponent<DrawManager>();
-    host.AddComponent<SlowManager>();
 }
 
 void GameStateManager::SubscribeEvents() {

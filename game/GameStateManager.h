@@ -38,7 +38,6 @@ public:
     static int CalcCurrentStageIndex();
 
 private:
-    void AttachStageManagers();
     void SubscribeEvents();
     void StartGame(bool isRestart);
     void OnReleasedBall();

@@ -15,6 +15,7 @@
 #include "game/stage/SlowManager.h"
 #include "game/stage/Spring.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/StageManagers.h"
 #include "game/stage/TutorialManager.h"
 #include "game/stage/WallManager.h"
 
@@ -38,14 +39,7 @@ void StageBench::BootManagers() {
     SkinManager::GetInstance()->SetBackground(m_Background);
     SkinManager::GetInstance()->SetSkin(E_SKIN_TYPE::THEME, record.GetSelectedSkinIndex(E_SKIN_TYPE::THEME));
 
-    // The stage managers, in the order the game state machine attaches them.
-    host.AddComponent<InputManager>();
-    host.AddComponent<BallManager>();
-    host.AddComponent<WallManager>();
-    host.AddComponent<StageManager>();
-    host.AddComponent<TutorialManager>();
-    host.AddComponent<DrawManager>();
-    host.AddComponent<SlowManager>();
+    AttachStageManagers(host);
 
     StageManager& stages = *StageManager::GetInstance();
     stages.m_OnReleasedBall.Add([] {
